@@ -1,0 +1,21 @@
+# Turns manifest/app.json into compile-time constants (ivro/identity.hpp).
+function(ivro_manifest_string out key)
+  string(JSON value GET "${IVRO_MANIFEST_JSON}" ${key})
+  set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  "${CMAKE_CURRENT_SOURCE_DIR}/manifest/app.json")
+
+ivro_manifest_string(IVRO_IDENTIFIER identifier)
+ivro_manifest_string(IVRO_PRODUCT_NAME productName)
+ivro_manifest_string(IVRO_PACKAGE_NAME packageName)
+ivro_manifest_string(IVRO_DESCRIPTION description)
+ivro_manifest_string(IVRO_AUTHORS authors)
+ivro_manifest_string(IVRO_MAKER_NOTICE makerNotice)
+ivro_manifest_string(IVRO_EXAMPLE_SERVER_URL exampleServerUrl)
+ivro_manifest_string(IVRO_DEV_SERVER_URL devServerUrl)
+
+set(IVRO_GENERATED_DIR "${CMAKE_CURRENT_BINARY_DIR}/generated")
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/src/core/identity.hpp.in"
+  "${IVRO_GENERATED_DIR}/ivro/identity.hpp" @ONLY)

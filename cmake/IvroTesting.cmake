@@ -1,0 +1,20 @@
+# One helper to add a GoogleTest suite; test data paths arrive as compile definitions.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(IVRO_SHARED_DIR "${CMAKE_SOURCE_DIR}/../shared" CACHE PATH
+  "The shared folder beside the repository (URL test data, reference texts)")
+
+function(ivro_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ivro::flags GTest::gtest GTest::gtest_main GTest::gmock ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    IVRO_SHARED_DIR="${IVRO_SHARED_DIR}"
+    IVRO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    IVRO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS unit)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/package_info.hpp"
+
+namespace ivro {
+
+// Everything fixed at build time that the shell needs before it can build the application.
+// Built once at start on the context thread, then handed to the shell.
+struct AppContext {
+  PackageInfo package;
+};
+
+}  // namespace ivro

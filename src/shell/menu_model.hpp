@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace ivro::shell {
+
+// Items whose action the shell performs itself; the program only chooses their labels.
+enum class StandardAction { quit, undo, redo, cut, copy, paste, select_all };
+
+struct CustomMenuItem {
+  std::string id;
+  std::string label;
+};
+
+struct StandardMenuItem {
+  StandardAction action;
+  std::string label;
+};
+
+struct MenuSeparator {};
+
+using MenuItem = std::variant<CustomMenuItem, StandardMenuItem, MenuSeparator>;
+
+struct Menu {
+  std::string label;
+  std::vector<MenuItem> items;
+};
+
+struct MenuBar {
+  std::vector<Menu> menus;
+};
+
+}  // namespace ivro::shell

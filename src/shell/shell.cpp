@@ -1,0 +1,68 @@
+#include "shell/shell.hpp"
+
+namespace ivro::shell {
+namespace {
+
+std::string no_window(std::string_view label) {
+  return "no window labelled '" + std::string(label) + "' is open";
+}
+
+}  // namespace
+
+std::expected<void, std::string> Shell::create_window(const WindowSpec& spec) {
+  if (spec.label.empty()) {
+    return std::unexpected("a window needs a label");
+  }
+  if (has_window_impl(spec.label)) {
+    return std::unexpected("a window labelled '" + spec.label + "' already exists");
+  }
+  if (spec.inner_size.width <= 0 || spec.inner_size.height <= 0) {
+    return std::unexpected("a window needs a positive inner size");
+  }
+  return create_window_impl(spec);
+}
+
+bool Shell::has_window(std::string_view label) const { return has_window_impl(label); }
+
+std::expected<void, std::string> Shell::focus_window(std::string_view label) {
+  if (!has_window_impl(label)) {
+    return std::unexpected(no_window(label));
+  }
+  return focus_window_impl(label);
+}
+
+std::expected<void, std::string> Shell::request_close(std::string_view label) {
+  if (!has_window_impl(label)) {
+    return std::unexpected(no_window(label));
+  }
+  return request_close_impl(label);
+}
+
+void Shell::eval_script(std::string_view label, std::string_view script) {
+  if (has_window_impl(label)) {
+    eval_script_impl(label, script);
+  }
+}
+
+std::expected<WindowState, std::string> Shell::window_state(std::string_view label) const {
+  if (!has_window_impl(label)) {
+    return std::unexpected(no_window(label));
+  }
+  return window_state_impl(label);
+}
+
+std::expected<void, std::string> Shell::toggle_maximize(std::string_view label) {
+  if (!has_window_impl(label)) {
+    return std::unexpected(no_window(label));
+  }
+  toggle_maximize_impl(label);
+  return {};
+}
+
+std::expected<void, std::string> Shell::set_app_menu(const MenuBar& bar) { return set_app_menu_impl(bar); }
+
+void Shell::quit() { quit_impl(); }
+
+std::expected<std::filesystem::path, std::string> Shell::config_dir() const { return config_dir_impl(); }
+
+}  // namespace ivro::shell
