@@ -65,4 +65,8 @@ void Shell::quit() { quit_impl(); }
 
 std::expected<std::filesystem::path, std::string> Shell::config_dir() const { return config_dir_impl(); }
 
+std::expected<void, std::string> Shell::launch_default_handler(std::string_view uri) {
+  return launch_default_handler_impl(uri);
+}
+
 }  // namespace ivro::shell

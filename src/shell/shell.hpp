@@ -41,6 +41,10 @@ class Shell {
   // Roaming-style configuration folder of this application (not created here).
   [[nodiscard]] std::expected<std::filesystem::path, std::string> config_dir() const;
 
+  // Starts the desktop's default handler for an address, handed over as one single argument
+  // that no command interpreter reads; returns once the launch is requested.
+  [[nodiscard]] std::expected<void, std::string> launch_default_handler(std::string_view uri);
+
  protected:
   [[nodiscard]] virtual std::expected<void, std::string> create_window_impl(const WindowSpec& spec) = 0;
   [[nodiscard]] virtual bool has_window_impl(std::string_view label) const = 0;
@@ -52,6 +56,7 @@ class Shell {
   [[nodiscard]] virtual std::expected<void, std::string> set_app_menu_impl(const MenuBar& bar) = 0;
   virtual void quit_impl() = 0;
   [[nodiscard]] virtual std::expected<std::filesystem::path, std::string> config_dir_impl() const = 0;
+  [[nodiscard]] virtual std::expected<void, std::string> launch_default_handler_impl(std::string_view uri) = 0;
 };
 
 }  // namespace ivro::shell

@@ -62,4 +62,10 @@ std::expected<std::filesystem::path, std::string> FakeShell::config_dir_impl() c
   return config_dir_;
 }
 
+std::expected<void, std::string> FakeShell::launch_default_handler_impl(std::string_view uri) {
+  if (launch_failure_) return std::unexpected(*launch_failure_);
+  launched_.emplace_back(uri);
+  return {};
+}
+
 }  // namespace ivro::testing

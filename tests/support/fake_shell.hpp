@@ -29,6 +29,7 @@ class FakeShell final : public shell::Shell {
   void fail_window_creation(std::string description) { creation_failure_ = std::move(description); }
   void fail_menu(std::string description) { menu_failure_ = std::move(description); }
   void fail_config_dir(std::string description) { config_dir_failure_ = std::move(description); }
+  void fail_launch(std::string description) { launch_failure_ = std::move(description); }
   void run_pending_closes();
 
   // Observations.
@@ -37,6 +38,7 @@ class FakeShell final : public shell::Shell {
   [[nodiscard]] int windows_created() const { return windows_created_; }
   [[nodiscard]] const std::optional<shell::MenuBar>& menu() const { return menu_; }
   [[nodiscard]] bool quit_requested() const { return quit_requested_; }
+  [[nodiscard]] const std::vector<std::string>& launched() const { return launched_; }
 
  protected:
   std::expected<void, std::string> create_window_impl(const shell::WindowSpec& spec) override;
@@ -49,6 +51,7 @@ class FakeShell final : public shell::Shell {
   std::expected<void, std::string> set_app_menu_impl(const shell::MenuBar& bar) override;
   void quit_impl() override { quit_requested_ = true; }
   std::expected<std::filesystem::path, std::string> config_dir_impl() const override;
+  std::expected<void, std::string> launch_default_handler_impl(std::string_view uri) override;
 
  private:
   Window& at(std::string_view label);
@@ -58,7 +61,9 @@ class FakeShell final : public shell::Shell {
   std::optional<std::string> creation_failure_;
   std::optional<std::string> menu_failure_;
   std::optional<std::string> config_dir_failure_;
+  std::optional<std::string> launch_failure_;
   std::optional<shell::MenuBar> menu_;
+  std::vector<std::string> launched_;
   int windows_created_ = 0;
   bool quit_requested_ = false;
 };

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <expected>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/app_context.hpp"
+#include "shell/app_builder.hpp"
+
+namespace ivro::shell {
+
+class Shell;
+
+// Decided by the shell from what the web engine reports about the calling page, never from
+// anything the page sends: only pages served from the asset table are local.
+enum class OriginClass { local, remote };
+
+struct PageCall {
+  std::string window_label;
+  std::string webview_label;
+  OriginClass origin = OriginClass::remote;
+  std::string command;
+  nlohmann::json args;  // the call's argument object
+};
+
+// Checks the call against the permission table, then runs a program command or a built-in
+// facility command. The error value is what the page's promise is rejected with.
+[[nodiscard]] std::expected<nlohmann::json, nlohmann::json> dispatch_call(Shell& app, const AppBuilder& builder,
+                                                                          const AppContext& context,
+                                                                          const PageCall& call);
+
+}  // namespace ivro::shell
