@@ -11,10 +11,9 @@ namespace ivro::url::detail {
 
 using AsciiTable = std::array<bool, 128>;
 
-// A table that holds exactly the listed ASCII characters.
-consteval AsciiTable ascii_table(std::string_view members) {
-  AsciiTable table{};
-  for (char c : members) table[static_cast<unsigned char>(c)] = true;
+// `table` with the listed ASCII characters added.
+consteval AsciiTable with(AsciiTable table, std::string_view more) {
+  for (char c : more) table[static_cast<unsigned char>(c)] = true;
   return table;
 }
 
@@ -43,7 +42,7 @@ constexpr bool is_ascii_tab_or_newline(int c) { return c == 0x09 || c == 0x0A ||
 // Forbidden host code point: U+0000 NULL, U+0009 TAB, U+000A LF, U+000D CR, U+0020 SPACE, #, /, :,
 // <, >, ?, @, [, \, ], ^, |.
 inline constexpr AsciiTable forbidden_host_table =
-    ascii_table(std::string_view("\0\t\n\r #/:<>?@[\\]^|", 17));
+    with(AsciiTable{}, std::string_view("\0\t\n\r #/:<>?@[\\]^|", 17));
 
 constexpr bool is_forbidden_host_code_point(int c) {
   return c >= 0 && c < 128 && forbidden_host_table[static_cast<unsigned>(c)];

@@ -13,6 +13,8 @@
 //   [0, size).
 // - `url_` has a list path in every state but the opaque path state and the fragment state entered
 //   from a base with an opaque path; only those states touch an opaque path.
+// - url's query is non-null in the query state and its fragment non-null in the fragment state:
+//   every way into those states sets them (start_query, start_fragment, the no scheme state).
 
 #include <algorithm>
 #include <cstddef>
@@ -168,6 +170,35 @@ class BasicUrlParser {
     url_.port_ = base_->port_;
   }
 
+  // Set url's query to the empty string and state to query state.
+  void start_query() {
+    url_.query_ = std::string();
+    state_ = State::query;
+  }
+
+  // Set url's fragment to the empty string and state to fragment state.
+  void start_fragment() {
+    url_.fragment_ = std::string();
+    state_ = State::fragment;
+  }
+
+  // The common end of the relative state and the file state once url holds base's path and query:
+  // "?" starts the query, "#" the fragment, and anything else reworks base's path (by
+  // `rework_path`) and is read again in the path state.
+  template <typename ReworkPath>
+  void continue_after_base(ReworkPath rework_path) {
+    if (c() == '?') {
+      start_query();
+    } else if (c() == '#') {
+      start_fragment();
+    } else if (c() != eof) {
+      url_.query_.reset();
+      rework_path();
+      state_ = State::path;
+      --pointer_;
+    }
+  }
+
   Step set_host(std::string_view text) {
     auto host = parse_host(text, !is_special());
     if (!host) return failure(host.error());
@@ -248,8 +279,7 @@ class BasicUrlParser {
       url_.scheme_ = base_->scheme_;
       url_.path_ = base_->path_;
       url_.query_ = base_->query_;
-      url_.fragment_ = std::string();
-      state_ = State::fragment;
+      start_fragment();
     } else if (base_->scheme_ != "file") {
       // 3. Otherwise, if base's scheme is not "file", set state to relative state and decrease
       //    pointer by 1.
@@ -303,23 +333,10 @@ class BasicUrlParser {
     copy_base_authority();
     url_.path_ = base_->path_;
     url_.query_ = base_->query_;
-    if (c() == '?') {
-      // If c is U+003F (?), then set url's query to the empty string, and state to query state.
-      url_.query_ = std::string();
-      state_ = State::query;
-    } else if (c() == '#') {
-      // Otherwise, if c is U+0023 (#), set url's fragment to the empty string and state to
-      // fragment state.
-      url_.fragment_ = std::string();
-      state_ = State::fragment;
-    } else if (c() != eof) {
-      // Otherwise, if c is not the EOF code point: set url's query to null, shorten url's path, set
-      // state to path state and decrease pointer by 1.
-      url_.query_.reset();
-      shorten_path();
-      state_ = State::path;
-      --pointer_;
-    }
+    // If c is U+003F (?), start the query; otherwise, if c is U+0023 (#), start the fragment;
+    // otherwise, if c is not the EOF code point: set url's query to null, shorten url's path, set
+    // state to path state and decrease pointer by 1.
+    continue_after_base([this] { shorten_path(); });
     return {};
   }
 
@@ -492,29 +509,18 @@ class BasicUrlParser {
       url_.host_ = base_->host_;
       url_.path_ = base_->path_;
       url_.query_ = base_->query_;
-      if (c() == '?') {
-        // If c is U+003F (?), then set url's query to the empty string and state to query state.
-        url_.query_ = std::string();
-        state_ = State::query;
-      } else if (c() == '#') {
-        // Otherwise, if c is U+0023 (#), set url's fragment to the empty string and state to
-        // fragment state.
-        url_.fragment_ = std::string();
-        state_ = State::fragment;
-      } else if (c() != eof) {
-        // Otherwise, if c is not the EOF code point: set url's query to null; if the code point
-        // substring from pointer to the end of input does not start with a Windows drive letter,
-        // then shorten url's path; otherwise set url's path to « ». Set state to path state and
-        // decrease pointer by 1.
-        url_.query_.reset();
+      // If c is U+003F (?), start the query; otherwise, if c is U+0023 (#), start the fragment;
+      // otherwise, if c is not the EOF code point: set url's query to null; if the code point
+      // substring from pointer to the end of input does not start with a Windows drive letter,
+      // then shorten url's path, otherwise set url's path to « » (a Windows drive letter quirk);
+      // set state to path state and decrease pointer by 1.
+      continue_after_base([this] {
         if (!starts_with_windows_drive_letter(from_pointer())) {
           shorten_path();
         } else {
           path().clear();
         }
-        state_ = State::path;
-        --pointer_;
-      }
+      });
       return {};
     }
     // 5. Otherwise, set state to path state, and decrease pointer by 1.
@@ -587,13 +593,11 @@ class BasicUrlParser {
     } else if (c() == '?') {
       // 2. Otherwise, if c is U+003F (?), set url's query to the empty string and state to query
       //    state.
-      url_.query_ = std::string();
-      state_ = State::query;
+      start_query();
     } else if (c() == '#') {
       // 3. Otherwise, if c is U+0023 (#), set url's fragment to the empty string and state to
       //    fragment state.
-      url_.fragment_ = std::string();
-      state_ = State::fragment;
+      start_fragment();
     } else if (c() != eof) {
       // 4. Otherwise, if c is not the EOF code point: set state to path state; if c is not
       //    U+002F (/), then decrease pointer by 1.
@@ -628,14 +632,12 @@ class BasicUrlParser {
       buffer_.clear();
       if (c() == '?') {
         // If c is U+003F (?), then set url's query to the empty string and state to query state.
-        url_.query_ = std::string();
-        state_ = State::query;
+        start_query();
       }
       if (c() == '#') {
         // If c is U+0023 (#), then set url's fragment to the empty string and state to fragment
         // state.
-        url_.fragment_ = std::string();
-        state_ = State::fragment;
+        start_fragment();
       }
       return {};
     }
@@ -649,13 +651,11 @@ class BasicUrlParser {
     auto& opaque = std::get<std::string>(url_.path_);
     if (c() == '?') {
       // 1. If c is U+003F (?), then set url's query to the empty string and state to query state.
-      url_.query_ = std::string();
-      state_ = State::query;
+      start_query();
     } else if (c() == '#') {
       // 2. Otherwise, if c is U+0023 (#), then set url's fragment to the empty string and state to
       //    fragment state.
-      url_.fragment_ = std::string();
-      state_ = State::fragment;
+      start_fragment();
     } else if (c() == ' ') {
       // 3. Otherwise, if c is U+0020 SPACE: if remaining starts with U+003F (?) or U+0023 (#), then
       //    append "%20" to url's path; otherwise, append U+0020 SPACE to url's path.
@@ -681,8 +681,7 @@ class BasicUrlParser {
       // If c is U+0023 (#), then set url's fragment to the empty string and state to fragment
       // state.
       if (c() == '#') {
-        url_.fragment_ = std::string();
-        state_ = State::fragment;
+        start_fragment();
       }
       return {};
     }

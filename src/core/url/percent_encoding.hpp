@@ -22,10 +22,6 @@ consteval AsciiTable c0_control() {
   table[0x7F] = true;
   return table;
 }
-consteval AsciiTable with(AsciiTable table, std::string_view more) {
-  for (char c : more) table[static_cast<unsigned char>(c)] = true;
-  return table;
-}
 inline constexpr AsciiTable c0_control_set = c0_control();
 // Fragment: the C0 control set and U+0020 SPACE, ", <, >, `.
 inline constexpr AsciiTable fragment_set = with(c0_control_set, " \"<>`");

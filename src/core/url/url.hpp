@@ -53,7 +53,8 @@ class Url {
   std::optional<std::string> fragment_;
 };
 
-// The basic URL parser, without state override. Fails with a short English description.
+// The basic URL parser, without state override. `input` is UTF-8 (an ill-formed sequence reads as
+// U+FFFD, as a decoder would give it). Fails with a short English description.
 [[nodiscard]] std::expected<Url, std::string> parse(std::string_view input, const Url* base = nullptr);
 
 }  // namespace ivro::url
