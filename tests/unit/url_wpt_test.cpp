@@ -79,15 +79,6 @@ struct Adjustment {
   json expected;
 };
 
-// An http URL with an ASCII domain whose last label is an invalid "xn--" label: parsed, with the
-// domain lowercased.
-json accepted_ascii_domain(std::string_view host) {
-  const std::string name(host);
-  return {{"href", "http://" + name + "/"}, {"origin", "http://" + name}, {"protocol", "http:"},
-          {"username", ""}, {"password", ""}, {"host", name}, {"hostname", name}, {"port", ""},
-          {"pathname", "/"}, {"search", ""}, {"hash", ""}};
-}
-
 const std::vector<Adjustment>& adjustments() {
   static const std::vector<Adjustment> table = {
       // U+005E (^) joined the path percent-encode set in 2025; the path's "^" is now "%5E".
@@ -97,14 +88,6 @@ const std::vector<Adjustment>& adjustments() {
       {R"(wss://host/ !"$%&'()*+,-./:;<=>@[\]^_`{|}~)",
        {{"href", R"(wss://host/%20!%22$%&'()*+,-./:;%3C=%3E@[/]%5E_%60%7B|%7D~)"},
         {"pathname", R"(/%20!%22$%&'()*+,-./:;%3C=%3E@[/]%5E_%60%7B|%7D~)"}}},
-      // The domain parser now returns an ASCII domain lowercased whatever Unicode ToASCII says of it
-      // (web compatibility), so an invalid "xn--" label no longer fails the parse.
-      {"http://a.b.c.xn--pokxncvks", accepted_ascii_domain("a.b.c.xn--pokxncvks")},
-      {"http://10.0.0.xn--pokxncvks", accepted_ascii_domain("10.0.0.xn--pokxncvks")},
-      {"http://a.b.c.XN--pokxncvks", accepted_ascii_domain("a.b.c.xn--pokxncvks")},
-      {"http://a.b.c.Xn--pokxncvks", accepted_ascii_domain("a.b.c.xn--pokxncvks")},
-      {"http://10.0.0.XN--pokxncvks", accepted_ascii_domain("10.0.0.xn--pokxncvks")},
-      {"http://10.0.0.xN--pokxncvks", accepted_ascii_domain("10.0.0.xn--pokxncvks")},
   };
   return table;
 }

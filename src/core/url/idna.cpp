@@ -58,15 +58,31 @@ std::expected<std::string, std::string> unicode_to_ascii(std::string_view domain
   return output;
 }
 
+// Whether a label of the domain starts with "xn--" (ASCII case-insensitive).
+bool has_punycode_label(std::string_view domain) {
+  std::size_t start = 0;
+  while (start <= domain.size()) {
+    const std::size_t dot = std::min(domain.find('.', start), domain.size());
+    const std::string_view label = domain.substr(start, dot - start);
+    if (label.size() >= 4 && ascii_lowercase(label[0]) == 'x' && ascii_lowercase(label[1]) == 'n' &&
+        label[2] == '-' && label[3] == '-') {
+      return true;
+    }
+    start = dot + 1;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::expected<std::string, std::string> domain_to_ascii(std::string_view domain) {
   // 1.-3. The strict run only decides a validation error when beStrict is false; not reported.
   // 4. Let result be null.
   std::string result;
-  if (is_ascii(domain)) {
-    // 5. If domain is an ASCII string, then set result to domain, lowercased (web compatibility:
-    //    regardless of what Unicode ToASCII would say).
+  // 5. An ASCII domain is only lowercased. The web view we must agree with keeps the earlier form
+  //    of this step: a domain with an "xn--" label still goes through Unicode ToASCII, so an
+  //    invalid Punycode label fails the parse (WebKitGTK 2.50 rejects "a.b.c.xn--pokxncvks").
+  if (is_ascii(domain) && !has_punycode_label(domain)) {
     result.resize(domain.size());
     std::transform(domain.begin(), domain.end(), result.begin(), ascii_lowercase);
   } else {
