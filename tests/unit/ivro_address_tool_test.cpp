@@ -1,4 +1,5 @@
 // Runs the built ivro-address tool as a user would: lines in on standard input, JSON out.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
