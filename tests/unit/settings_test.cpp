@@ -103,6 +103,17 @@ TEST_F(SettingsStore, UnreadableFileIsNoAddressAndSaveReplacesBadContent) {
   EXPECT_EQ(load_server_url(app_), "https://b.example");
 }
 
+TEST_F(SettingsStore, SaveLeavesAnotherSavesTemporaryFileAlone) {
+  // What a save of this process id left behind when it was cut short.
+  const auto leftover = std::string(".settings.json.") + std::to_string(getpid()) + ".0.tmp";
+  put_file("{}");
+  write_bytes(folder() / leftover, "partial");
+  ASSERT_TRUE(store_server_url(app_, "https://a.example").has_value());
+  EXPECT_EQ(load_server_url(app_), "https://a.example");
+  EXPECT_EQ(read_bytes(folder() / leftover), "partial");
+  EXPECT_EQ(entries(folder()), (std::set<std::string>{"settings.json", leftover}));
+}
+
 struct StoredFile {
   std::string name;
   std::string bytes;
