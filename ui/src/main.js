@@ -1,1 +1,3 @@
-document.documentElement.dataset.ready = "1";
+import { startPage } from './page.js';
+
+startPage(document);
