@@ -1,11 +1,17 @@
 // Our client over the bridge the program injects into each of its pages (window.__ivroBridge).
-// Outside the program there is no bridge: every call fails instead of the page breaking.
+
+// Raised outside the program, where there is no bridge. It carries no text: what the user reads about a failed
+// call is the page's choice, and the program's own messages are the only ones that come from here.
+export class BridgeUnavailable extends Error {
+  constructor() {
+    super('');
+    this.name = 'BridgeUnavailable';
+  }
+}
 
 function bridge() {
   const found = globalThis.__ivroBridge;
-  if (!found || typeof found.invoke !== 'function') {
-    throw new Error('La página no se está mostrando dentro de IVRO Desktop.');
-  }
+  if (!found || typeof found.invoke !== 'function') throw new BridgeUnavailable();
   return found;
 }
 
@@ -20,6 +26,6 @@ export function invoke(command, args = {}) {
 
 export function currentWindowLabel() {
   const { label } = bridge();
-  if (typeof label !== 'string') throw new Error('La ventana no tiene etiqueta.');
+  if (typeof label !== 'string') throw new BridgeUnavailable();
   return label;
 }
