@@ -21,5 +21,9 @@ export function normalizeServerUrl(typed) {
   } catch {
     return { ok: false, message: INVALID_ADDRESS_MESSAGE };
   }
+  // The URL Standard refuses a host that holds '%' (or decodes to a space), so a conforming parser never leaves one
+  // in a host. Chromium percent-escapes a space in the host instead of refusing it; this keeps its answer the
+  // Standard's, as the program's.
+  if (parsed.hostname.includes('%')) return { ok: false, message: INVALID_ADDRESS_MESSAGE };
   return { ok: true, url: parsed.origin + parsed.pathname.replace(/\/+$/, '') };
 }
