@@ -5,6 +5,7 @@ import { join, relative } from 'node:path';
 import { before, test } from 'node:test';
 import { ensureBuiltPage } from './support/dist.js';
 import { distDir } from './support/paths.js';
+import { describeWoff2 } from './support/woff2.js';
 
 const FONTS = [
   'fonts/archivo-latin-normal.woff2',
@@ -48,5 +49,19 @@ test('the style sheet names the fonts by their /fonts/ paths, and each font is W
   for (const font of FONTS) {
     assert.ok(css.includes(`url(/${font})`), `${font} is referenced`);
     assert.equal(readFileSync(join(distDir, font)).toString('ascii', 0, 4), 'wOF2', font);
+  }
+});
+
+test('each font is the version the page was designed with, variable on the axes it needs', () => {
+  const expected = {
+    'fonts/inter-latin-normal.woff2': { version: '4.001', axes: { wght: [100, 900], opsz: [14, 32] } },
+    'fonts/archivo-latin-normal.woff2': { version: '2.001', axes: { wght: [100, 900], wdth: [62, 125] } },
+    'fonts/sora-latin-normal.woff2': { version: '2.000', axes: { wght: [100, 800] } },
+    'fonts/instrumentserif-latin-italic.woff2': { version: '1.000', axes: {} },
+  };
+  for (const [font, { version, axes }] of Object.entries(expected)) {
+    const found = describeWoff2(readFileSync(join(distDir, font)));
+    assert.match(found.version, new RegExp(`^Version ${version.replace('.', '\\.')}\\b`), font);
+    assert.deepEqual(found.axes, axes, font);
   }
 });
