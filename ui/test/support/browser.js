@@ -1,0 +1,50 @@
+// Debian's Chromium, driven by Playwright's core library; no browser is ever downloaded. Playwright gives each
+// launch a fresh temporary profile.
+import { chromium } from 'playwright-core';
+import { ensureBuiltPage } from './dist.js';
+import { distDir } from './paths.js';
+import { addFakeBridge } from './fake-bridge.js';
+import { serveDirectory } from './static-server.js';
+
+const CHROMIUM_FLAGS = [
+  '--headless',
+  '--no-sandbox',
+  '--disable-gpu',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+
+// Starts the browser and a server for dist/. openPage loads the page at 540 × 700 (the program's window size);
+// with `bridge` ({ label, replies }, see fake-bridge.js) it runs as inside the program, without it as in a plain browser.
+export async function startPageHarness() {
+  ensureBuiltPage();
+  const server = await serveDirectory(distDir);
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_FLAGS });
+  const contexts = [];
+
+  async function openPage({ bridge, viewport = { width: 540, height: 700 } } = {}) {
+    const context = await browser.newContext({ viewport });
+    contexts.push(context);
+    const page = await context.newPage();
+    const pageErrors = [];
+    page.on('pageerror', (error) => pageErrors.push(error));
+    if (bridge) await addFakeBridge(page, bridge);
+    await page.goto(`${server.url}/index.html`);
+    page.pageErrors = pageErrors;
+    return page;
+  }
+
+  async function closePages() {
+    await Promise.all(contexts.splice(0).map((context) => context.close()));
+  }
+
+  async function stop() {
+    await closePages();
+    await browser.close();
+    await server.close();
+  }
+
+  return { openPage, closePages, stop };
+}
