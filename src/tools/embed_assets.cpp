@@ -127,12 +127,17 @@ int main(int argc, char** argv) {
   // Directory order differs between machines; sorted keys keep the generated source stable.
   std::ranges::sort(assets, {}, &Asset::key);
 
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  out << generated_source(assets);
-  out.close();
-  if (!out) {
-    std::cerr << "embed_assets: cannot write " << output << '\n';
-    return 1;
+  // An unchanged source is left alone, so a page build that changed nothing recompiles nothing.
+  const std::string source = generated_source(assets);
+  const auto previous = read_file(output);
+  if (!previous || !std::ranges::equal(*previous, source, {}, {}, [](char c) { return static_cast<unsigned char>(c); })) {
+    std::ofstream out(output, std::ios::binary | std::ios::trunc);
+    out << source;
+    out.close();
+    if (!out) {
+      std::cerr << "embed_assets: cannot write " << output << '\n';
+      return 1;
+    }
   }
 
   std::size_t stored = 0;
