@@ -1,8 +1,6 @@
 // Build step: compresses every file of the page build's output with Brotli and writes a C++
 // source defining ivro::assets::embedded_assets(), keyed "/" + the file's path in the folder.
 //   embed_assets <page folder> <output .cpp>
-#include <brotli/encode.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/brotli_compress.hpp"
 
 namespace fs = std::filesystem;
 
@@ -34,17 +34,6 @@ std::optional<std::vector<unsigned char>> read_file(const fs::path& path) {
     return std::nullopt;
   }
   return bytes;
-}
-
-std::optional<std::vector<unsigned char>> compress(const std::vector<unsigned char>& bytes) {
-  std::vector<unsigned char> out(BrotliEncoderMaxCompressedSize(bytes.size()));
-  std::size_t size = out.size();
-  if (BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(), bytes.data(),
-                            &size, out.data()) != BROTLI_TRUE) {
-    return std::nullopt;
-  }
-  out.resize(size);
-  return out;
 }
 
 // Keys may hold any byte a file name can; octal escapes keep the literal exact.
@@ -107,7 +96,7 @@ int main(int argc, char** argv) {
       continue;
     }
     const auto bytes = read_file(it->path());
-    const auto stream = bytes ? compress(*bytes) : std::nullopt;
+    const auto stream = bytes ? ivro::tools::brotli_compress(*bytes) : std::nullopt;
     if (!stream) {
       std::cerr << "embed_assets: cannot read or compress " << it->path() << '\n';
       return 1;

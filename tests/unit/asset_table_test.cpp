@@ -1,6 +1,5 @@
 #include "core/assets/asset_table.hpp"
 
-#include <brotli/encode.h>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -8,19 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "tools/brotli_compress.hpp"
+
 namespace ivro::assets {
 namespace {
 
 std::vector<unsigned char> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
 
 std::vector<unsigned char> compress(const std::vector<unsigned char>& bytes) {
-  std::vector<unsigned char> out(BrotliEncoderMaxCompressedSize(bytes.size()));
-  std::size_t size = out.size();
-  const bool ok = BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
-                                        bytes.size(), bytes.data(), &size, out.data()) == BROTLI_TRUE;
-  EXPECT_TRUE(ok);
-  out.resize(size);
-  return out;
+  auto stream = tools::brotli_compress(bytes);
+  EXPECT_TRUE(stream.has_value());
+  return stream.value_or(std::vector<unsigned char>{});
 }
 
 // Owns the keys and streams the entries point into; deques keep addresses stable.
