@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/assets/asset_table.hpp"
 #include "core/package_info.hpp"
 
 namespace ivro {
@@ -8,6 +9,7 @@ namespace ivro {
 // Built once at start on the context thread, then handed to the shell.
 struct AppContext {
   PackageInfo package;
+  assets::AssetTable assets{assets::embedded_assets()};
 };
 
 }  // namespace ivro
