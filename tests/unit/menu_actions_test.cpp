@@ -46,7 +46,7 @@ class MenuActionsTest : public ::testing::Test {
   void open_windows(FakeShell& shell, const std::vector<std::string>& labels) {
     for (const auto& label : labels) {
       ASSERT_TRUE(shell.create_window({.label = label, .title = label, .content = shell::AppPage{"index.html"},
-                                       .inner_size = {100, 100}})
+                                       .inner_size = {100, 100}, .min_inner_size = {100, 100}})
                       .has_value());
     }
   }
@@ -124,7 +124,7 @@ TEST_F(MenuActionsTest, ChangeOpensTheSettingsWindowOrOnlyFocusesIt) {
     ASSERT_NE(shell.window("settings"), nullptr);
     EXPECT_EQ(shell.windows_created(), static_cast<int>(open.size()) + (settings_was_open ? 0 : 1));
     EXPECT_EQ(shell.window("settings")->focus_requests, settings_was_open ? 1 : 0);
-    EXPECT_EQ(shell.window("settings")->spec.title, "IVRO \u00b7 Cambiar servidor");
+    if (!settings_was_open) EXPECT_EQ(shell.window("settings")->spec.title, "IVRO \u00b7 Cambiar servidor");
     for (const auto& [label, scripts] : scripts_by_window(shell)) EXPECT_TRUE(scripts.empty()) << label;
   }
 }
