@@ -89,11 +89,11 @@ TEST(PermissionMatrix, EveryCommandFromEveryWindowAndOriginClass) {
         const json refusal = "Command " + row.command + " not allowed by ACL";
         if (allowed) {
           EXPECT_TRUE(answer.has_value()) << answer.error();
-        } else {
-          ASSERT_FALSE(answer.has_value());
-          EXPECT_EQ(answer.error(), refusal);
-          EXPECT_EQ(observable_state(app, config), before);
+          continue;
         }
+        EXPECT_FALSE(answer.has_value());
+        if (!answer) EXPECT_EQ(answer.error(), refusal);
+        EXPECT_EQ(observable_state(app, config), before);
       }
     }
   }
