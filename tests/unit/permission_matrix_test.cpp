@@ -92,7 +92,9 @@ TEST(PermissionMatrix, EveryCommandFromEveryWindowAndOriginClass) {
           continue;
         }
         EXPECT_FALSE(answer.has_value());
-        if (!answer) EXPECT_EQ(answer.error(), refusal);
+        if (!answer) {
+          EXPECT_EQ(answer.error(), refusal);
+        }
         EXPECT_EQ(observable_state(app, config), before);
       }
     }
