@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/package_info.hpp"
+#include "core/permissions/declared_permissions.hpp"
 
 namespace ivro {
 
@@ -8,6 +9,7 @@ namespace ivro {
 // Built once at start on the context thread, then handed to the shell.
 struct AppContext {
   PackageInfo package;
+  permissions::PermissionTable permissions = permissions::declared_permission_table();
 };
 
 }  // namespace ivro
