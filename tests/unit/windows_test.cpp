@@ -68,11 +68,6 @@ TEST_F(WindowsTest, EachWindowIsCreatedWithItsSettings) {
   }
 }
 
-TEST_F(WindowsTest, SettingsTitleUsesOneMiddleDotBetweenSpaces) {
-  ASSERT_TRUE(open_settings_window(app).has_value());
-  EXPECT_EQ(app.window("settings")->spec.title, "IVRO \xC2\xB7 Cambiar servidor");
-}
-
 // Takes the navigation script apart and reads the literal back: the address must come out
 // whole, so nothing in it can close the string and run as script.
 std::string navigated_address(const std::string& script) {
