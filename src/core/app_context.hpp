@@ -2,6 +2,7 @@
 
 #include "core/assets/asset_table.hpp"
 #include "core/package_info.hpp"
+#include "core/permissions/declared_permissions.hpp"
 
 namespace ivro {
 
@@ -10,6 +11,7 @@ namespace ivro {
 struct AppContext {
   PackageInfo package;
   assets::AssetTable assets{assets::embedded_assets()};
+  permissions::PermissionTable permissions = permissions::declared_permission_table();
 };
 
 }  // namespace ivro
