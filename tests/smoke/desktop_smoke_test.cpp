@@ -101,8 +101,10 @@ class DesktopSmokeTest : public ::testing::Test {
   }
 
   // Only the folders of a fresh user: nothing of the machine's own profile is read or written.
+  // The sanitizer settings of the test run go along to the program.
   [[nodiscard]] std::vector<std::string> user_env() const {
-    return {env_entry("PATH"), "HOME=" + (temp_.path() / "home").string(),
+    return {env_entry("PATH"), env_entry("ASAN_OPTIONS"), env_entry("UBSAN_OPTIONS"),
+            "HOME=" + (temp_.path() / "home").string(),
             "XDG_CONFIG_HOME=" + (temp_.path() / "config").string(),
             "XDG_DATA_HOME=" + (temp_.path() / "data").string(),
             "XDG_CACHE_HOME=" + (temp_.path() / "cache").string()};
