@@ -1,0 +1,159 @@
+// The real program, started as a user would start it: without a display it stops with its
+// message; on a display (the test runs under xvfb-run) it shows its first window and ends
+// with status 0 when "Salir" is chosen from the menu.
+#include <fcntl.h>
+#include <spawn.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A child process whose standard output and error go to files.
+class Process {
+ public:
+  Process(const std::vector<std::string>& argv, const std::vector<std::string>& env, const fs::path& output_dir,
+          const std::string& name)
+      : stdout_path_(output_dir / (name + ".out")), stderr_path_(output_dir / (name + ".err")) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdout_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderr_path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> args;
+    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    std::vector<char*> vars;
+    for (const auto& var : env) vars.push_back(const_cast<char*>(var.c_str()));
+    vars.push_back(nullptr);
+    spawned_ = posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), vars.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process() {
+    if (spawned_ && !status_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  [[nodiscard]] bool spawned() const { return spawned_; }
+
+  // The exit status, or nothing when the process has not ended within the time (or was killed).
+  std::optional<int> wait_for_exit(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (spawned_ && !status_) {
+      int raw = 0;
+      if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        break;
+      }
+      if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
+      std::this_thread::sleep_for(50ms);
+    }
+    return status_;
+  }
+
+  [[nodiscard]] std::string output() const { return read_file(stdout_path_); }
+  [[nodiscard]] std::string errors() const { return read_file(stderr_path_); }
+
+ private:
+  fs::path stdout_path_;
+  fs::path stderr_path_;
+  pid_t pid_ = 0;
+  bool spawned_ = false;
+  std::optional<int> status_;
+};
+
+std::string env_entry(const char* name) {
+  const char* value = std::getenv(name);
+  return std::string(name) + "=" + (value == nullptr ? "" : value);
+}
+
+class DesktopSmokeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* folder : {"home", "config", "data", "cache"}) fs::create_directories(temp_.path() / folder);
+  }
+
+  // Only the folders of a fresh user: nothing of the machine's own profile is read or written.
+  // The sanitizer settings of the test run go along to the program.
+  [[nodiscard]] std::vector<std::string> user_env() const {
+    return {env_entry("PATH"), env_entry("ASAN_OPTIONS"), env_entry("UBSAN_OPTIONS"),
+            "HOME=" + (temp_.path() / "home").string(),
+            "XDG_CONFIG_HOME=" + (temp_.path() / "config").string(),
+            "XDG_DATA_HOME=" + (temp_.path() / "data").string(),
+            "XDG_CACHE_HOME=" + (temp_.path() / "cache").string()};
+  }
+
+  [[nodiscard]] std::vector<std::string> display_env() const {
+    std::vector<std::string> env = user_env();
+    env.push_back(env_entry("DISPLAY"));
+    env.push_back(env_entry("XAUTHORITY"));
+    return env;
+  }
+
+  [[nodiscard]] int run_tool(const std::vector<std::string>& argv, const std::string& name) const {
+    Process tool(argv, display_env(), temp_.path(), name);
+    if (!tool.spawned()) return -1;
+    return tool.wait_for_exit(40s).value_or(-1);
+  }
+
+  ivro::testing::TempDir temp_;
+};
+
+TEST_F(DesktopSmokeTest, WithoutDisplayStopsWithStatus101AndTheMessage) {
+  Process program({IVRO_DESKTOP_BINARY}, user_env(), temp_.path(), "program");
+  ASSERT_TRUE(program.spawned());
+  EXPECT_EQ(program.wait_for_exit(60s), 101);
+  EXPECT_EQ(program.errors(), "error al ejecutar IVRO Desktop: cannot open display: \n");
+  EXPECT_EQ(program.output(), "");
+}
+
+TEST_F(DesktopSmokeTest, ShowsItsWindowAndEndsWhenSalirIsChosen) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+  Process program({IVRO_DESKTOP_BINARY}, display_env(), temp_.path(), "program");
+  ASSERT_TRUE(program.spawned());
+
+  ASSERT_EQ(run_tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^IVRO$"}, "search"), 0)
+      << program.errors();
+  EXPECT_FALSE(program.wait_for_exit(2s).has_value()) << "the program ended on its own: " << program.errors();
+
+  // F10 opens the first menu ("IVRO"); Up wraps to its last item, "Salir".
+  for (const char* key : {"F10", "Up", "Return"}) {
+    ASSERT_EQ(run_tool({"xdotool", "key", key}, "key"), 0);
+    std::this_thread::sleep_for(300ms);
+  }
+  EXPECT_EQ(program.wait_for_exit(30s), 0) << program.errors();
+  EXPECT_EQ(program.output(), "");
+
+  // The web profile lives in this application's own data and cache folders.
+  EXPECT_TRUE(fs::exists(temp_.path() / "data" / "com.veskastudio.ivro" / "cookies.sqlite"));
+  EXPECT_TRUE(fs::is_directory(temp_.path() / "cache" / "com.veskastudio.ivro"));
+}
+
+}  // namespace
