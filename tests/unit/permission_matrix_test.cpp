@@ -119,7 +119,8 @@ TEST(BuiltinFacilities, AnswerForTheCallingWindow) {
                                  .resizable = false,
                                  .centered = true}));
   const shell::AppBuilder builder;
-  const AppContext context{.package = *build_package_info()};
+  AppContext context;
+  context.package = *build_package_info();
   auto call = [&](std::string command) {
     return shell::dispatch_call(app, builder, context,
                                 {.window_label = "settings",
