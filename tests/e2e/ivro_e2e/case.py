@@ -1,0 +1,62 @@
+"""Base test case: a fresh user home, a stand-in server and launch helpers per test."""
+
+import pathlib
+import re
+import shutil
+import tempfile
+import unittest
+
+from . import session
+from .program import Program, ProgramHome
+from .stand_in_server import StandInServer
+
+
+class ProgramTestCase(unittest.TestCase):
+    # Bridge calls served by the stand-in server's /bridge-calls page; see StandInServer.
+    bridge_calls = ()
+
+    def setUp(self):
+        self.display = session.display()
+        self.server = StandInServer(bridge_calls=self.bridge_calls).start()
+        self.addCleanup(self.server.stop)
+        root = tempfile.mkdtemp(prefix="ivro-e2e-")
+        self.addCleanup(shutil.rmtree, root, True)
+        self.home = ProgramHome(root)
+        self.output = session.output_dir()
+        self.logs = self.output / "logs" / _safe_name(self.id())
+        shutil.rmtree(self.logs, ignore_errors=True)
+
+    def launch(self, display=True, extra_env=None):
+        """Starts ivro-desktop for this test's user; it is stopped at the end of the test."""
+        program = Program(session.binary(), self.home, self.display if display else None,
+                          self.logs, extra_env)
+        program.start()
+        self.addCleanup(program.stop)
+        return program
+
+    def screenshot(self, name):
+        return self.display.screenshot(self.output / f"{name}.png")
+
+    def press(self, *keys):
+        """Real key events through the X server's test extension, to the focused window."""
+        self.display.run("xdotool", "key", "--clearmodifiers", *keys)
+
+    def type_text(self, text):
+        self.display.run("xdotool", "type", "--delay", "40", "--clearmodifiers", text)
+
+    def activate(self, window):
+        self.display.run("xdotool", "windowactivate", "--sync", str(window.id))
+
+    def assert_centred_in_work_area(self, window):
+        """The whole frame, title bar included, in the middle of the work area (±1 px)."""
+        area_x, area_y, area_w, area_h = self.display.work_area()
+        frame_x, frame_y, frame_w, frame_h = window.frame_rect
+        self.assertNotEqual(window.frame, (0, 0, 0, 0), "the window manager drew no frame")
+        self.assertAlmostEqual(frame_x - area_x, area_x + area_w - (frame_x + frame_w), delta=1,
+                               msg=f"frame {window.frame_rect} not centred across {area_w} px")
+        self.assertAlmostEqual(frame_y - area_y, area_y + area_h - (frame_y + frame_h), delta=1,
+                               msg=f"frame {window.frame_rect} not centred down {area_h} px")
+
+
+def _safe_name(test_id):
+    return re.sub(r"[^A-Za-z0-9_.-]", "_", test_id.split(".", 1)[-1])
