@@ -5,7 +5,7 @@ import unittest
 from ivro_e2e import pixels
 from ivro_e2e.case import ProgramTestCase
 from ivro_e2e.polling import stays_true, wait_until
-from ivro_e2e.program import is_main_window, is_onboarding_window
+from ivro_e2e.program import is_main_window, is_onboarding_window, top_level_windows
 from ivro_e2e.stand_in_server import COOKIE_NAME
 
 PAGE_WINDOW_SIZE = (540, 700)
@@ -28,7 +28,7 @@ class FirstWindowTest(ProgramTestCase):
         self.assert_centred_in_work_area(window)
         wait_until(self.home.config_dir.is_dir, what="the configuration folder")
         self.assertFalse(self.home.settings_file.exists(), "nothing was saved yet")
-        self.assertEqual([w for w in program.windows() if w.id != window.id], [])
+        self.assertEqual([w.id for w in top_level_windows(program.windows())], [window.id])
         self.assertEqual(self.server.requests, [], "onboarding must not contact any server")
 
         # The user cannot resize a page window, whatever they drag.

@@ -7,6 +7,7 @@ import tempfile
 import unittest
 
 from . import session
+from .polling import wait_until
 from .program import Program, ProgramHome
 from .stand_in_server import StandInServer
 
@@ -39,13 +40,27 @@ class ProgramTestCase(unittest.TestCase):
 
     def press(self, *keys):
         """Real key events through the X server's test extension, to the focused window."""
-        self.display.run("xdotool", "key", "--clearmodifiers", *keys)
+        for key in keys:
+            self.display.run("xdotool", "key", "--clearmodifiers", key)
 
     def type_text(self, text):
         self.display.run("xdotool", "type", "--delay", "40", "--clearmodifiers", text)
 
     def activate(self, window):
         self.display.run("xdotool", "windowactivate", "--sync", str(window.id))
+
+    def open_menu_bar(self, program, window):
+        """Opens the first menu of the window's menu bar from the keyboard (F10, as a user
+        without a mouse does) and returns the open menu."""
+        self.activate(window)
+        self.press("F10")
+        return wait_until(lambda: program.menu_popups(), what="a menu to open")[0]
+
+    def choose_menu_item(self, program, window, position, menu=0):
+        """Activates entry number `position` (from 1; the keyboard skips separators) of menu
+        number `menu` (from 0) of the window's menu bar."""
+        self.open_menu_bar(program, window)
+        self.press(*(["Right"] * menu + ["Down"] * position + ["Return"]))
 
     def assert_centred_in_work_area(self, window):
         """The whole frame, title bar included, in the middle of the work area (±1 px)."""

@@ -9,6 +9,10 @@ class WaitTimeout(AssertionError):
     pass
 
 
+class WaitAborted(AssertionError):
+    """Raised by a condition when what it waits for can no longer happen."""
+
+
 def wait_until(condition, timeout=DEFAULT_TIMEOUT, interval=0.1, what="the condition"):
     """Calls `condition` until it returns something truthy and returns that value.
 
@@ -22,6 +26,8 @@ def wait_until(condition, timeout=DEFAULT_TIMEOUT, interval=0.1, what="the condi
             value = condition()
             if value:
                 return value
+        except WaitAborted:
+            raise
         except Exception as error:  # noqa: BLE001 - reported below when time runs out
             last_error = error
         if time.monotonic() >= deadline:

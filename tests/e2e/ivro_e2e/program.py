@@ -4,9 +4,10 @@ import json
 import os
 import pathlib
 import subprocess
+import sys
 
 from . import x11_windows
-from .polling import wait_until
+from .polling import WaitAborted, wait_until
 
 APP_ID = "com.veskastudio.ivro"
 MAIN_TITLE = "IVRO"
@@ -27,6 +28,9 @@ class ProgramHome:
         for folder in (self.home, self.config_home, self.data_home, self.cache_home):
             folder.mkdir(parents=True, exist_ok=True)
         self.runtime_dir.mkdir(mode=0o700, exist_ok=True)
+        self.bin_dir = self.root / "bin"
+        self.browser_log = self.root / "browser-launches.jsonl"
+        self._install_recording_browser()
 
     @property
     def config_dir(self):
@@ -45,8 +49,41 @@ class ProgramHome:
     def stored_server_url(self):
         return json.loads(self.settings_file.read_text(encoding="utf-8"))["server_url"]
 
+    def browser_launches(self):
+        """The argument lists the desktop's default browser was started with, in order."""
+        if not self.browser_log.exists():
+            return []
+        return [json.loads(line) for line in self.browser_log.read_text(encoding="utf-8").splitlines()]
+
+    def _install_recording_browser(self):
+        """Makes a recording program the default web browser of this user, whichever way the
+        program asks the desktop for it (GIO's default handler, xdg-open or $BROWSER), so no
+        real browser ever starts and every launch leaves its exact arguments behind."""
+        self.bin_dir.mkdir(exist_ok=True)
+        recorder = self.bin_dir / "ivro-e2e-browser"
+        recorder.write_text(
+            f"#!{sys.executable}\n"
+            "import json, sys\n"
+            f"with open({str(self.browser_log)!r}, 'a', encoding='utf-8') as log:\n"
+            "    log.write(json.dumps(sys.argv[1:]) + '\\n')\n", encoding="utf-8")
+        recorder.chmod(0o755)
+        (self.bin_dir / "xdg-open").symlink_to(recorder)
+        applications = self.data_home / "applications"
+        applications.mkdir(parents=True, exist_ok=True)
+        (applications / "ivro-e2e-browser.desktop").write_text(
+            "[Desktop Entry]\nType=Application\nName=Navegador de prueba\n"
+            f"Exec={recorder} %u\n"
+            "MimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;\n", encoding="utf-8")
+        (self.config_home / "mimeapps.list").write_text(
+            "[Default Applications]\n"
+            "x-scheme-handler/http=ivro-e2e-browser.desktop\n"
+            "x-scheme-handler/https=ivro-e2e-browser.desktop\n"
+            "text/html=ivro-e2e-browser.desktop\n", encoding="utf-8")
+
     def env(self):
         return {
+            "PATH": f"{self.bin_dir}{os.pathsep}{os.environ.get('PATH', '')}",
+            "BROWSER": str(self.bin_dir / "ivro-e2e-browser"),
             "HOME": str(self.home),
             "XDG_CONFIG_HOME": str(self.config_home),
             "XDG_DATA_HOME": str(self.data_home),
@@ -128,7 +165,7 @@ class Program:
     def wait_for_window(self, predicate, what, timeout=30):
         def found():
             if not self.running():
-                raise AssertionError(f"ivro-desktop ended ({self.process.returncode}) while waiting "
+                raise WaitAborted(f"ivro-desktop ended ({self.process.returncode}) while waiting "
                                      f"for {what}; stderr: {self.stderr_text()!r}")
             matches = [w for w in self.windows() if predicate(w)]
             return matches[0] if matches else None
@@ -144,14 +181,31 @@ class Program:
         return self.wait_for_window(is_settings_window, "the settings window", timeout)
 
 
+    def menu_popups(self):
+        return [w for w in self.windows() if w.kind in ("DROPDOWN_MENU", "POPUP_MENU", "MENU")]
+
+
 # The main and onboarding windows share their title; only the main window can be resized.
 def is_main_window(window):
-    return window.title == MAIN_TITLE and window.resizable
+    return window.kind == "NORMAL" and window.title == MAIN_TITLE and window.resizable
 
 
 def is_onboarding_window(window):
-    return window.title == ONBOARDING_TITLE and not window.resizable
+    return window.kind == "NORMAL" and window.title == ONBOARDING_TITLE and not window.resizable
 
 
 def is_settings_window(window):
-    return window.title == SETTINGS_TITLE
+    return window.kind == "NORMAL" and window.title == SETTINGS_TITLE
+
+
+def top_level_windows(windows):
+    return [w for w in windows if w.kind == "NORMAL"]
+
+
+class IvroMenu:
+    """Keyboard positions of the entries of the menu "IVRO" (separators are skipped)."""
+    CHANGE = 1
+    RELOAD = 2
+    OPEN = 3
+    ABOUT = 4
+    QUIT = 5

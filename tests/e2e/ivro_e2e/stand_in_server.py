@@ -30,6 +30,8 @@ _LOAD_SCRIPT = """
 const bridge = window.__ivroBridge;
 report({event: "load", cookie: document.cookie, href: location.href,
         bridge: typeof bridge, label: bridge ? bridge.label : null});
+const field = document.getElementById("field");
+field.addEventListener("input", () => report({event: "input", value: field.value}));
 """
 
 # Calls every program command and one read-only built-in facility through the bridge and
@@ -117,9 +119,11 @@ class StandInServer:
         with self._changed:
             return [r for r in self.reports if r.get("event") == event]
 
-    def wait_for_report(self, event, predicate=lambda _: True, timeout=30):
+    def wait_for_report(self, event, predicate=lambda _: True, after=0, timeout=30):
+        """The latest report of `event` that satisfies `predicate`, among those that arrived
+        after the first `after` reports of that event."""
         def found():
-            matches = [r for r in self.reports_of(event) if predicate(r)]
+            matches = [r for r in self.reports_of(event)[after:] if predicate(r)]
             return matches[-1] if matches else None
         return wait_until(found, timeout=timeout, what=f"a '{event}' report from the page")
 

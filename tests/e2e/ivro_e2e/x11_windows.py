@@ -17,6 +17,8 @@ class Window:
     max_size: tuple | None
     # Frame borders that the window manager draws around the client: left, right, top, bottom.
     frame: tuple
+    # Short EWMH type: "NORMAL" for windows, "DROPDOWN_MENU" or "POPUP_MENU" for open menus.
+    kind: str
 
     @property
     def size(self):
@@ -48,7 +50,8 @@ def program_windows(display, pid):
 
 def describe(display, window_id):
     props = display.run("xprop", "-id", str(window_id), "_NET_WM_NAME", "WM_NAME",
-                        "WM_NORMAL_HINTS", "_NET_FRAME_EXTENTS")
+                        "WM_NORMAL_HINTS", "_NET_FRAME_EXTENTS",
+                        "_NET_WM_WINDOW_TYPE")
     info = display.run("xwininfo", "-id", str(window_id))
     return Window(
         id=window_id,
@@ -60,6 +63,7 @@ def describe(display, window_id):
         min_size=_size_hint(props, "minimum size"),
         max_size=_size_hint(props, "maximum size"),
         frame=_frame(props),
+        kind=_kind(props),
     )
 
 
@@ -90,3 +94,8 @@ def _size_hint(props, name):
 def _frame(props):
     match = re.search(r"^_NET_FRAME_EXTENTS\([^)]*\) = (\d+), (\d+), (\d+), (\d+)", props, re.MULTILINE)
     return tuple(int(g) for g in match.groups()) if match else (0, 0, 0, 0)
+
+
+def _kind(props):
+    match = re.search(r"_NET_WM_WINDOW_TYPE_(\w+)", props)
+    return match.group(1) if match else "NORMAL"
