@@ -5,9 +5,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace ivro::url {
+
+namespace detail {
+class BasicUrlParser;
+}
 
 // A URL record of the URL Standard, with its serialisations. Component getters follow the
 // Standard's URL API (href, origin, protocol, username, ..., hash).
@@ -26,7 +31,26 @@ class Url {
   [[nodiscard]] std::string pathname() const;
   [[nodiscard]] std::string search() const;
   [[nodiscard]] std::string hash() const;
-  // (the record's fields are the parser's business; see url.cpp)
+
+ private:
+  friend class detail::BasicUrlParser;
+
+  [[nodiscard]] bool has_opaque_path() const;
+  [[nodiscard]] bool includes_credentials() const;
+  [[nodiscard]] std::string serialize_path() const;
+
+  // The record's fields. Every string is ASCII (the parser percent-encodes the rest).
+  std::string scheme_;
+  std::string username_;
+  std::string password_;
+  // The host, already serialised by the host serializer (the record never needs its structured
+  // form afterwards); null when the URL has no host.
+  std::optional<std::string> host_;
+  std::optional<std::uint16_t> port_;
+  // An opaque path (one segment, as a string) or a list of segments.
+  std::variant<std::string, std::vector<std::string>> path_{std::vector<std::string>{}};
+  std::optional<std::string> query_;
+  std::optional<std::string> fragment_;
 };
 
 // The basic URL parser, without state override. Fails with a short English description.

@@ -1,0 +1,78 @@
+#include "core/settings.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <system_error>
+
+#include "core/atomic_file.hpp"
+#include "core/settings_json.hpp"
+#include "core/system_error_text.hpp"
+#include "core/white_space.hpp"
+#include "shell/shell.hpp"
+
+namespace ivro {
+namespace {
+
+constexpr std::string_view settings_file_name = "settings.json";
+
+// The whole file, or nothing when it is missing or cannot be read to the end.
+std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string content;
+  std::array<char, 4096> buffer{};
+  ssize_t count = 0;
+  while ((count = ::read(fd, buffer.data(), buffer.size())) != 0) {
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) break;
+    content.append(buffer.data(), static_cast<std::size_t>(count));
+  }
+  ::close(fd);
+  if (count < 0) return std::nullopt;
+  return content;
+}
+
+}  // namespace
+
+std::expected<std::filesystem::path, std::string> settings_path(const shell::Shell& app) {
+  auto folder = app.config_dir();
+  if (!folder) {
+    return std::unexpected("No se pudo resolver la carpeta de configuración: " + folder.error());
+  }
+  std::error_code error;
+  std::filesystem::create_directories(*folder, error);
+  if (error) {
+    return std::unexpected("No se pudo crear la carpeta de configuración: " + system_error_text(error));
+  }
+  return *folder / settings_file_name;
+}
+
+std::optional<std::string> load_server_url(const shell::Shell& app) {
+  auto path = settings_path(app);
+  if (!path) return std::nullopt;
+  auto content = read_whole_file(*path);
+  if (!content) return std::nullopt;
+  auto stored = read_settings_json(*content);
+  if (!stored) return std::nullopt;
+  auto trimmed = trim_white_space(*stored);
+  if (trimmed.empty()) return std::nullopt;
+  return std::string(trimmed);
+}
+
+std::expected<void, std::string> store_server_url(const shell::Shell& app, std::string_view url) {
+  auto path = settings_path(app);
+  if (!path) return std::unexpected(path.error());
+  auto text = write_settings_json(url);
+  if (!text) {
+    return std::unexpected("No se pudo serializar la configuración: " + text.error());
+  }
+  if (auto replaced = replace_file_atomically(*path, *text); !replaced) {
+    return std::unexpected("No se pudo guardar la configuración: " + system_error_text(replaced.error()));
+  }
+  return {};
+}
+
+}  // namespace ivro

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/app_context.hpp"
+#include "shell/call_dispatch.hpp"
+
+namespace ivro::shell {
+
+class Shell;
+
+// A command of the shell's own facilities, named "<facility>:<command>". Window commands act
+// on the calling window only.
+struct BuiltinCommand {
+  std::string_view name;
+  std::expected<nlohmann::json, std::string> (*run)(Shell& app, const AppContext& context, const PageCall& call);
+};
+
+[[nodiscard]] const BuiltinCommand* find_builtin_command(std::string_view name);
+[[nodiscard]] std::vector<std::string_view> builtin_command_names();
+
+}  // namespace ivro::shell

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <webkit2/webkit2.h>
+
+#include "core/assets/asset_table.hpp"
+
+namespace ivro::shell::gtk {
+
+// The program's own origin: the built-in page lives at ivro://localhost/<path>.
+inline constexpr std::string_view app_scheme = "ivro";
+
+[[nodiscard]] std::string app_page_uri(std::string_view path);
+
+// True exactly when the address belongs to the program's own origin. A missing address is not.
+[[nodiscard]] bool is_app_uri(const char* uri) noexcept;
+
+// Answers the context's requests for the program's own origin from the asset table, as a
+// secure origin that may load module scripts. The table must outlive the context.
+void register_app_scheme(WebKitWebContext* context, const assets::AssetTable& assets);
+
+}  // namespace ivro::shell::gtk

@@ -1,0 +1,21 @@
+#include "shell/gtk/default_icon.hpp"
+
+#include <gtk/gtk.h>
+
+#include "shell/gtk/gobject_ptr.hpp"
+
+namespace ivro::shell::gtk {
+
+void set_default_window_icon(const Image& icon) {
+  constexpr std::size_t bytes_per_pixel = 4;
+  const std::size_t row_bytes = std::size_t{icon.width} * bytes_per_pixel;
+  if (icon.width == 0 || icon.height == 0 || icon.rgba.size() != row_bytes * icon.height) return;
+
+  GBytesPtr pixels(g_bytes_new(icon.rgba.data(), icon.rgba.size()));
+  auto pixbuf = adopt_ref(gdk_pixbuf_new_from_bytes(pixels.get(), GDK_COLORSPACE_RGB, TRUE, 8,
+                                                    static_cast<int>(icon.width), static_cast<int>(icon.height),
+                                                    static_cast<int>(row_bytes)));
+  gtk_window_set_default_icon(pixbuf.get());
+}
+
+}  // namespace ivro::shell::gtk

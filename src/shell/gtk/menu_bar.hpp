@@ -1,0 +1,25 @@
+#pragma once
+
+#include <functional>
+
+#include <gtk/gtk.h>
+
+#include "shell/gtk/gobject_ptr.hpp"
+#include "shell/menu_model.hpp"
+
+namespace ivro::shell::gtk {
+
+// Called with the item the user chose (by click or by its keyboard shortcut).
+using MenuItemHandler = std::function<void(const MenuItem&)>;
+
+// One window's menu bar: the widget and the keyboard shortcuts the window must carry.
+struct WindowMenuBar {
+  GObjectPtr<GtkWidget> bar;
+  GObjectPtr<GtkAccelGroup> shortcuts;
+};
+
+// Builds the widgets of the menu model. Labels are shown exactly as given (no access keys);
+// the edit items carry their Control-key shortcuts.
+[[nodiscard]] WindowMenuBar build_menu_bar(const MenuBar& model, const MenuItemHandler& on_activate);
+
+}  // namespace ivro::shell::gtk

@@ -1,0 +1,234 @@
+#include "shell/gtk/shell_window.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <variant>
+
+#include "shell/gtk/app_scheme.hpp"
+#include "shell/gtk/bridge_protocol.hpp"
+#include "shell/gtk/callback_cast.hpp"
+
+namespace ivro::shell::gtk {
+namespace {
+
+struct UserScriptUnref {
+  void operator()(WebKitUserScript* script) const noexcept { webkit_user_script_unref(script); }
+};
+
+std::string content_uri(const WindowContent& content) {
+  if (const auto* page = std::get_if<AppPage>(&content)) return app_page_uri(page->path);
+  return std::get<ExternalPage>(content).url;
+}
+
+GtkWidget* new_web_view(WebKitWebContext* context, WebKitUserContentManager* content_manager) {
+  return GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                 content_manager, nullptr));
+}
+
+void install_bridge(WebKitUserContentManager* content_manager, std::string_view label) {
+  const std::string source = bridge_script(label);
+  std::unique_ptr<WebKitUserScript, UserScriptUnref> script(
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  webkit_user_content_manager_add_script(content_manager, script.get());
+  const std::string channel(bridge_channel);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_manager, channel.c_str(),
+                                                                         nullptr);
+}
+
+GdkRectangle primary_work_area(GtkWidget* window) {
+  GdkDisplay* display = gtk_widget_get_display(window);
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  GdkRectangle area{0, 0, 0, 0};
+  if (monitor != nullptr) gdk_monitor_get_workarea(monitor, &area);
+  return area;
+}
+
+int natural_height(GtkWidget* widget) {
+  int minimum = 0;
+  int natural = 0;
+  gtk_widget_get_preferred_height(widget, &minimum, &natural);
+  return natural;
+}
+
+}  // namespace
+
+ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const WindowSpec& spec)
+    : host_(host),
+      label_(spec.label),
+      title_(spec.title),
+      inner_size_(spec.inner_size),
+      app_page_(std::holds_alternative<AppPage>(spec.content)),
+      centred_(spec.centered),
+      window_(take_ref(gtk_window_new(GTK_WINDOW_TOPLEVEL))),
+      layout_(take_ref(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))),
+      content_manager_(adopt_ref(webkit_user_content_manager_new())),
+      web_view_(take_ref(new_web_view(context, content_manager_.get()))) {
+  install_bridge(content_manager_.get(), label_);
+  const std::string bridge_signal = "script-message-with-reply-received::" + std::string(bridge_channel);
+  bridge_connection_.emplace(content_manager_.get(), bridge_signal.c_str(), as_callback(&on_bridge_message), this);
+  policy_connection_.emplace(web_view_.get(), "decide-policy", as_callback(&on_decide_policy), this);
+
+  GtkWindow* window = GTK_WINDOW(window_.get());
+  gtk_window_set_title(window, title_.c_str());
+  // The content area is the web view: its minimum is the window's minimum, and a window the
+  // user cannot resize keeps exactly the requested size.
+  const Size fixed = spec.resizable ? spec.min_inner_size : spec.inner_size;
+  gtk_widget_set_size_request(web_view_.get(), fixed.width, fixed.height);
+  gtk_window_set_resizable(window, spec.resizable ? TRUE : FALSE);
+
+  gtk_box_pack_end(GTK_BOX(layout_.get()), web_view_.get(), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window), layout_.get());
+
+  destroy_connection_.emplace(window_.get(), "destroy", as_callback(&on_destroy), this);
+  map_connection_.emplace(window_.get(), "map-event", as_callback(&on_map), this);
+
+  const std::string uri = content_uri(spec.content);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view_.get()), uri.c_str());
+}
+
+ShellWindow::~ShellWindow() {
+  bridge_connection_.reset();
+  policy_connection_.reset();
+  map_connection_.reset();
+  destroy_connection_.reset();
+  if (!destroyed_) gtk_widget_destroy(window_.get());
+}
+
+void ShellWindow::show() {
+  const int menu_height = menu_ ? natural_height(menu_->bar.get()) : 0;
+  gtk_window_set_default_size(GTK_WINDOW(window_.get()), inner_size_.width, inner_size_.height + menu_height);
+  if (centred_) centre_frame();
+  gtk_widget_show_all(window_.get());
+}
+
+void ShellWindow::set_menu(const MenuBar& model) {
+  GtkWindow* window = GTK_WINDOW(window_.get());
+  if (menu_) {
+    gtk_window_remove_accel_group(window, menu_->shortcuts.get());
+    gtk_container_remove(GTK_CONTAINER(layout_.get()), menu_->bar.get());
+    menu_.reset();
+  }
+  WindowHost* host = &host_;
+  std::string label = label_;
+  menu_ = build_menu_bar(model, [host, label](const MenuItem& item) { host->menu_activated(label, item); });
+  gtk_window_add_accel_group(window, menu_->shortcuts.get());
+  gtk_box_pack_start(GTK_BOX(layout_.get()), menu_->bar.get(), FALSE, FALSE, 0);
+}
+
+void ShellWindow::present() { gtk_window_present(GTK_WINDOW(window_.get())); }
+
+void ShellWindow::close() { gtk_window_close(GTK_WINDOW(window_.get())); }
+
+void ShellWindow::eval_script(std::string_view script) {
+  // Not waited for: without a callback the result, and any refusal, are dropped.
+  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(web_view_.get()), script.data(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr, nullptr,
+                                      nullptr);
+}
+
+void ShellWindow::run_editing_command(const char* command) {
+  webkit_web_view_execute_editing_command(WEBKIT_WEB_VIEW(web_view_.get()), command);
+}
+
+WindowState ShellWindow::state() const {
+  Size inner = inner_size_;
+  if (gtk_widget_get_realized(web_view_.get())) {
+    inner = {gtk_widget_get_allocated_width(web_view_.get()), gtk_widget_get_allocated_height(web_view_.get())};
+  }
+  return {.title = title_, .inner_size = inner, .maximized = gtk_window_is_maximized(GTK_WINDOW(window_.get())) != 0};
+}
+
+void ShellWindow::toggle_maximize() {
+  GtkWindow* window = GTK_WINDOW(window_.get());
+  if (gtk_window_is_maximized(window)) {
+    gtk_window_unmaximize(window);
+  } else {
+    gtk_window_maximize(window);
+  }
+}
+
+bool ShellWindow::allows_navigation_to(const char* uri) const noexcept {
+  return app_page_ == is_app_uri(uri);
+}
+
+void ShellWindow::centre_frame() {
+  GtkWindow* window = GTK_WINDOW(window_.get());
+  int width = 0;
+  int height = 0;
+  gtk_window_get_size(window, &width, &height);
+  // Once mapped, the frame drawn by a window manager is known and counts as part of the window.
+  if (GdkWindow* surface = gtk_widget_get_window(window_.get()); surface != nullptr && gtk_widget_get_mapped(window_.get())) {
+    GdkRectangle frame{0, 0, 0, 0};
+    gdk_window_get_frame_extents(surface, &frame);
+    width = std::max(width, frame.width);
+    height = std::max(height, frame.height);
+  }
+  const GdkRectangle area = primary_work_area(window_.get());
+  // With the default north-west gravity the position is that of the frame's top-left corner.
+  gtk_window_move(window, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
+}
+
+void ShellWindow::on_destroy(GtkWidget* /*widget*/, gpointer self) noexcept {
+  auto* window = static_cast<ShellWindow*>(self);
+  window->destroyed_ = true;
+  try {
+    // Frees the window object: nothing may touch it afterwards.
+    window->host_.window_destroyed(window->label_);
+  } catch (...) {
+  }
+}
+
+gboolean ShellWindow::on_map(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer self) noexcept {
+  auto* window = static_cast<ShellWindow*>(self);
+  try {
+    if (window->centred_) window->centre_frame();
+    window->map_connection_.reset();
+  } catch (...) {
+  }
+  return FALSE;
+}
+
+gboolean ShellWindow::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type, gpointer self) noexcept {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    return FALSE;
+  }
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (static_cast<const ShellWindow*>(self)->allows_navigation_to(uri)) return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+gboolean ShellWindow::on_bridge_message(WebKitUserContentManager* /*manager*/, JSCValue* message,
+                                        WebKitScriptMessageReply* reply, gpointer self) noexcept {
+  try {
+    static_cast<ShellWindow*>(self)->answer_bridge_message(message, reply);
+  } catch (...) {
+    webkit_script_message_reply_return_error_message(reply, "the call could not be answered");
+  }
+  return TRUE;
+}
+
+void ShellWindow::answer_bridge_message(JSCValue* message, WebKitScriptMessageReply* reply) {
+  std::expected<nlohmann::json, nlohmann::json> result = std::unexpected(nlohmann::json("malformed bridge message"));
+  GCharPtr text(jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr);
+  if (auto parsed = text ? parse_bridge_message(text.get()) : std::nullopt) {
+    // The origin class comes from what the engine reports about this window's page, never
+    // from the message.
+    const bool local = is_app_uri(webkit_web_view_get_uri(WEBKIT_WEB_VIEW(web_view_.get())));
+    result = host_.page_call(PageCall{.window_label = label_,
+                                      .webview_label = label_,
+                                      .origin = local ? OriginClass::local : OriginClass::remote,
+                                      .command = std::move(parsed->command),
+                                      .args = std::move(parsed->args)});
+  }
+  const std::string answer = bridge_reply(result);
+  auto value = adopt_ref(jsc_value_new_from_json(jsc_value_get_context(message), answer.c_str()));
+  webkit_script_message_reply_return_value(reply, value.get());
+}
+
+}  // namespace ivro::shell::gtk

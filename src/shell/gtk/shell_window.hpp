@@ -1,0 +1,72 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include "shell/gtk/gobject_ptr.hpp"
+#include "shell/gtk/menu_bar.hpp"
+#include "shell/gtk/signal_connection.hpp"
+#include "shell/gtk/window_host.hpp"
+#include "shell/window_spec.hpp"
+
+namespace ivro::shell::gtk {
+
+// One top-level window with its menu bar and its one web view. A page window (content of the
+// program's own origin) never leaves that origin; a window on an outside address never loads it.
+class ShellWindow {
+ public:
+  ShellWindow(WindowHost& host, WebKitWebContext* context, const WindowSpec& spec);
+  ShellWindow(const ShellWindow&) = delete;
+  ShellWindow& operator=(const ShellWindow&) = delete;
+  ShellWindow(ShellWindow&&) = delete;
+  ShellWindow& operator=(ShellWindow&&) = delete;
+  ~ShellWindow();
+
+  // Shows the window (and, when asked, centres its whole frame in the primary work area).
+  void show();
+  void set_menu(const MenuBar& model);
+  void present();
+  void close();
+  void eval_script(std::string_view script);
+  void run_editing_command(const char* command);
+  [[nodiscard]] WindowState state() const;
+  void toggle_maximize();
+
+ private:
+  static void on_destroy(GtkWidget* widget, gpointer self) noexcept;
+  static gboolean on_map(GtkWidget* widget, GdkEvent* event, gpointer self) noexcept;
+  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer self) noexcept;
+  static gboolean on_bridge_message(WebKitUserContentManager* manager, JSCValue* message,
+                                    WebKitScriptMessageReply* reply, gpointer self) noexcept;
+
+  [[nodiscard]] bool allows_navigation_to(const char* uri) const noexcept;
+  void answer_bridge_message(JSCValue* message, WebKitScriptMessageReply* reply);
+  void centre_frame();
+
+  WindowHost& host_;
+  std::string label_;
+  std::string title_;
+  Size inner_size_;
+  bool app_page_;
+  bool centred_;
+  bool destroyed_ = false;
+
+  GObjectPtr<GtkWidget> window_;
+  GObjectPtr<GtkWidget> layout_;
+  GObjectPtr<WebKitUserContentManager> content_manager_;
+  GObjectPtr<GtkWidget> web_view_;
+  std::optional<WindowMenuBar> menu_;
+
+  // Declared after the objects they are connected to, so they are disconnected first.
+  std::optional<SignalConnection> destroy_connection_;
+  std::optional<SignalConnection> map_connection_;
+  std::optional<SignalConnection> policy_connection_;
+  std::optional<SignalConnection> bridge_connection_;
+};
+
+}  // namespace ivro::shell::gtk

@@ -1,0 +1,26 @@
+#include "shell/gtk/web_profile.hpp"
+
+#include "shell/gtk/app_dirs.hpp"
+#include "shell/gtk/app_scheme.hpp"
+
+namespace ivro::shell::gtk {
+
+std::expected<GObjectPtr<WebKitWebContext>, std::string> create_web_profile(const assets::AssetTable& assets) {
+  auto data_dir = app_dir(UserBase::data);
+  if (!data_dir) return std::unexpected(data_dir.error());
+  auto cache_dir = app_dir(UserBase::cache);
+  if (!cache_dir) return std::unexpected(cache_dir.error());
+
+  auto data_manager = adopt_ref(webkit_website_data_manager_new("base-data-directory", data_dir->c_str(),
+                                                                "base-cache-directory", cache_dir->c_str(),
+                                                                nullptr));
+  auto context = adopt_ref(webkit_web_context_new_with_website_data_manager(data_manager.get()));
+
+  const std::string cookie_file = (*data_dir / "cookies.sqlite").string();
+  webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data_manager.get()),
+                                               cookie_file.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+  register_app_scheme(context.get(), assets);
+  return context;
+}
+
+}  // namespace ivro::shell::gtk

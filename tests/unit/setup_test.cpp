@@ -1,0 +1,98 @@
+#include "main/setup.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/settings.hpp"
+#include "support/fake_shell.hpp"
+#include "support/temp_dir.hpp"
+
+namespace ivro {
+namespace {
+
+using testing::FakeShell;
+using testing::TempDir;
+
+class SetupTest : public ::testing::Test {
+ protected:
+  std::filesystem::path config_dir() const { return dir.path() / "config" / "com.veskastudio.ivro"; }
+  std::filesystem::path settings_file() const { return config_dir() / "settings.json"; }
+
+  void write_settings(const std::string& content) {
+    std::filesystem::create_directories(config_dir());
+    std::ofstream(settings_file(), std::ios::binary) << content;
+  }
+
+  std::string read_settings() const {
+    std::ifstream in(settings_file(), std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+
+  TempDir dir;
+  FakeShell app{config_dir()};
+};
+
+TEST_F(SetupTest, FirstRunOpensOnboardingAndLeavesTheConfigurationFolder) {
+  ASSERT_FALSE(std::filesystem::exists(config_dir()));
+  run_setup(app);
+  EXPECT_EQ(app.labels(), std::vector<std::string>{"onboarding"});
+  EXPECT_TRUE(std::filesystem::is_directory(config_dir()));
+  EXPECT_FALSE(std::filesystem::exists(settings_file()));
+  EXPECT_TRUE(app.menu().has_value());
+}
+
+TEST_F(SetupTest, StoredAddressOpensTheMainWindowOnIt) {
+  write_settings("{\n  \"server_url\": \"  https://ivro.example.com:8443/ivro \"\n}");
+  run_setup(app);
+  ASSERT_EQ(app.labels(), std::vector<std::string>{"main"});
+  EXPECT_EQ(std::get<shell::ExternalPage>(app.window("main")->spec.content).url,
+            "https://ivro.example.com:8443/ivro");
+  EXPECT_TRUE(app.menu().has_value());
+}
+
+TEST_F(SetupTest, UnusableStoredTextFallsBackToOnboardingAndKeepsTheFile) {
+  const std::string cases[] = {
+      "{\n  \"server_url\": \"   \"\n}",
+      "{\n  \"server_url\": \"ivro.example.com\"\n}",
+      "{\n  \"server_url\": \"\"\n}",
+      "not json",
+  };
+  for (const auto& content : cases) {
+    SCOPED_TRACE(content);
+    FakeShell shell{config_dir()};
+    write_settings(content);
+
+    run_setup(shell);
+
+    EXPECT_EQ(shell.labels(), std::vector<std::string>{"onboarding"});
+    EXPECT_EQ(read_settings(), content) << "start-up never rewrites the settings";
+  }
+}
+
+TEST_F(SetupTest, MenuFailureStillOpensTheFirstWindow) {
+  app.fail_menu("sin menú");
+  run_setup(app);
+  EXPECT_EQ(app.labels(), std::vector<std::string>{"onboarding"});
+  EXPECT_FALSE(app.menu().has_value());
+}
+
+TEST_F(SetupTest, WindowCreationFailureIsDropped) {
+  for (bool stored : {false, true}) {
+    SCOPED_TRACE(stored ? "stored address" : "no settings file");
+    if (stored) write_settings("{\n  \"server_url\": \"https://ivro.example.com\"\n}");
+    FakeShell shell{config_dir()};
+    shell.fail_window_creation("no hay pantalla");
+    run_setup(shell);
+    EXPECT_TRUE(shell.labels().empty());
+    EXPECT_TRUE(shell.menu().has_value());
+  }
+}
+
+}  // namespace
+}  // namespace ivro

@@ -1,0 +1,171 @@
+#include "core/windows.hpp"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+#include "core/url/url.hpp"
+#include "support/fake_shell.hpp"
+#include "support/temp_dir.hpp"
+
+namespace ivro {
+namespace {
+
+using testing::FakeShell;
+using testing::TempDir;
+
+class WindowsTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  FakeShell app{dir.path() / "config"};
+};
+
+using Opener = std::function<std::expected<void, std::string>(shell::Shell&)>;
+
+struct ExpectedWindow {
+  std::string label;
+  Opener open;
+  std::string title;
+  shell::WindowContent content;
+  shell::Size inner_size;
+  shell::Size min_inner_size;
+  bool resizable;
+  bool centered;
+};
+
+std::string describe(const shell::WindowContent& content) {
+  if (const auto* page = std::get_if<shell::AppPage>(&content)) return "app page " + page->path;
+  return "external " + std::get<shell::ExternalPage>(content).url;
+}
+
+TEST_F(WindowsTest, EachWindowIsCreatedWithItsSettings) {
+  const ExpectedWindow table[] = {
+      {"main", [](shell::Shell& a) { return show_main_window(a, "https://ivro.example.com"); }, "IVRO",
+       // The window gets the parsed address, not the text as typed.
+       shell::ExternalPage{"https://ivro.example.com/"}, {1280, 820}, {900, 600}, true, false},
+      {"onboarding", open_onboarding_window, "IVRO", shell::AppPage{"index.html"}, {540, 700}, {440, 620}, false,
+       true},
+      {"settings", open_settings_window, "IVRO \u00b7 Cambiar servidor", shell::AppPage{"index.html"}, {540, 700},
+       {440, 620}, false, true},
+  };
+  for (const auto& expected : table) {
+    SCOPED_TRACE(expected.label);
+    TempDir fresh;
+    FakeShell shell{fresh.path()};
+    auto result = expected.open(shell);
+    ASSERT_TRUE(result.has_value()) << result.error();
+    ASSERT_EQ(shell.labels(), std::vector<std::string>{expected.label});
+    const auto& spec = shell.window(expected.label)->spec;
+    EXPECT_EQ(spec.title, expected.title);
+    EXPECT_EQ(describe(spec.content), describe(expected.content));
+    EXPECT_EQ(spec.inner_size, expected.inner_size);
+    EXPECT_EQ(spec.min_inner_size, expected.min_inner_size);
+    EXPECT_EQ(spec.resizable, expected.resizable);
+    EXPECT_EQ(spec.centered, expected.centered);
+  }
+}
+
+TEST_F(WindowsTest, SettingsTitleUsesOneMiddleDotBetweenSpaces) {
+  ASSERT_TRUE(open_settings_window(app).has_value());
+  EXPECT_EQ(app.window("settings")->spec.title, "IVRO \xC2\xB7 Cambiar servidor");
+}
+
+// Takes the navigation script apart and reads the literal back: the address must come out
+// whole, so nothing in it can close the string and run as script.
+std::string navigated_address(const std::string& script) {
+  const std::string head = "window.location.replace(";
+  const std::string tail = ");";
+  EXPECT_TRUE(script.starts_with(head) && script.ends_with(tail)) << script;
+  return nlohmann::json::parse(script.substr(head.size(), script.size() - head.size() - tail.size()))
+      .get<std::string>();
+}
+
+TEST_F(WindowsTest, OpenMainWindowIsMovedByScriptWithTheTextExactlyAsPassed) {
+  ASSERT_TRUE(show_main_window(app, "https://old.example.com").has_value());
+  const std::string hostile = "https://ivro.example.com/a\"b\\c\nd</script>\u2028e?q=\");alert(1);(\"";
+  ASSERT_TRUE(url::parse(hostile).has_value()) << "the case must be an address the parser accepts";
+
+  auto result = show_main_window(app, hostile);
+
+  ASSERT_TRUE(result.has_value()) << result.error();
+  const auto* main = app.window("main");
+  ASSERT_EQ(main->scripts.size(), 1u);
+  EXPECT_EQ(main->scripts[0],
+            "window.location.replace(\"https://ivro.example.com/a\\\"b\\\\c\\nd</script>\u2028e?q=\\\");alert(1);"
+            "(\\\"\");");
+  EXPECT_EQ(navigated_address(main->scripts[0]), hostile);
+  EXPECT_EQ(std::get<shell::ExternalPage>(main->spec.content).url, "https://old.example.com/");
+  EXPECT_EQ(main->focus_requests, 0) << "navigation never raises the window";
+  EXPECT_EQ(app.windows_created(), 1);
+}
+
+TEST_F(WindowsTest, TheSameAddressAgainStillNavigates) {
+  ASSERT_TRUE(show_main_window(app, "https://ivro.example.com").has_value());
+  ASSERT_TRUE(show_main_window(app, "https://ivro.example.com").has_value());
+  ASSERT_TRUE(show_main_window(app, "https://ivro.example.com").has_value());
+  EXPECT_EQ(app.window("main")->scripts,
+            std::vector<std::string>(2, R"(window.location.replace("https://ivro.example.com");)"));
+  EXPECT_EQ(app.windows_created(), 1);
+}
+
+TEST_F(WindowsTest, TextThatIsNotAnAbsoluteUrlOpensNothing) {
+  for (std::string_view text : {"ivro.example.com", "", "   ", "/relative/path", "http://"}) {
+    SCOPED_TRACE(text);
+    auto parsed = url::parse(text);
+    ASSERT_FALSE(parsed.has_value());
+    auto result = show_main_window(app, text);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), "URL inválida: " + parsed.error());
+  }
+  EXPECT_TRUE(app.labels().empty());
+}
+
+TEST_F(WindowsTest, InvalidUrlLeavesTheOpenMainWindowAlone) {
+  ASSERT_TRUE(show_main_window(app, "https://ivro.example.com").has_value());
+  EXPECT_FALSE(show_main_window(app, "ivro.example.com").has_value());
+  EXPECT_TRUE(app.window("main")->scripts.empty());
+}
+
+TEST_F(WindowsTest, CreationFailureReturnsTheShellsDescription) {
+  app.fail_window_creation("no hay pantalla");
+  const Opener openers[] = {[](shell::Shell& a) { return show_main_window(a, "https://ivro.example.com"); },
+                            open_onboarding_window, open_settings_window};
+  for (const auto& open : openers) {
+    auto result = open(app);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), "no hay pantalla");
+  }
+  EXPECT_TRUE(app.labels().empty());
+}
+
+TEST_F(WindowsTest, PageWindowOpenedAgainIsOnlyFocused) {
+  for (const Opener& open : {Opener{open_settings_window}, Opener{open_onboarding_window}}) {
+    TempDir fresh;
+    FakeShell shell{fresh.path()};
+    ASSERT_TRUE(open(shell).has_value());
+    const std::string label = shell.labels().front();
+    SCOPED_TRACE(label);
+    EXPECT_EQ(shell.window(label)->focus_requests, 0) << "a new window takes the focus by itself";
+
+    ASSERT_TRUE(open(shell).has_value());
+    ASSERT_TRUE(open(shell).has_value());
+
+    EXPECT_EQ(shell.windows_created(), 1);
+    EXPECT_EQ(shell.window(label)->focus_requests, 2);
+    EXPECT_TRUE(shell.window(label)->scripts.empty()) << "the page is neither reloaded nor rebuilt";
+  }
+}
+
+TEST_F(WindowsTest, PageWindowsAreIndependentOfEachOther) {
+  ASSERT_TRUE(open_onboarding_window(app).has_value());
+  ASSERT_TRUE(open_settings_window(app).has_value());
+  EXPECT_EQ(app.labels(), (std::vector<std::string>{"onboarding", "settings"}));
+  EXPECT_EQ(app.window("onboarding")->focus_requests, 0);
+  EXPECT_EQ(app.window("settings")->focus_requests, 0);
+}
+
+}  // namespace
+}  // namespace ivro
