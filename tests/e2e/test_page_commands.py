@@ -74,7 +74,7 @@ class BuiltInPageSaveTest(ProgramTestCase):
         settings = program.wait_for_settings_window()
         pixels.wait_until_drawn(self.display, settings)
         self.screenshot("settings-window")
-        self.assertEqual(settings.size, (540, 700))
+        self.assertEqual(self.content_size(program, settings), (540, 700))
         self.assertFalse(settings.resizable)
         self.assert_centred_in_work_area(settings)
 
@@ -88,7 +88,8 @@ class BuiltInPageSaveTest(ProgramTestCase):
         wait_until(lambda: not any(is_settings_window(w) for w in program.windows()),
                    what="the settings window to close")
         self.assertEqual([w.id for w in top_level_windows(program.windows())], [main.id],
-                         "the open main window navigates; no second one")
+                         f"the open main window navigates; no second one (program running: "
+                         f"{program.running()}, exit status {program.process.poll()})")
         self.assertEqual(self.home.stored_server_url(), f"{self.server.origin}/otra")
 
 

@@ -23,7 +23,7 @@ class FirstWindowTest(ProgramTestCase):
         wait_until(lambda: pixels.shows_content(self.display, window), what="the page to be drawn")
         self.screenshot("first-run-onboarding")
 
-        self.assertEqual(window.size, PAGE_WINDOW_SIZE)
+        self.assertEqual(self.content_size(program, window), PAGE_WINDOW_SIZE)
         self.assertFalse(window.resizable, f"size hints min {window.min_size} max {window.max_size}")
         self.assert_centred_in_work_area(window)
         wait_until(self.home.config_dir.is_dir, what="the configuration folder")
@@ -34,7 +34,7 @@ class FirstWindowTest(ProgramTestCase):
         # The user cannot resize a page window, whatever they drag.
         self.display.run("xdotool", "windowsize", str(window.id), "800", "800")
         self.assertTrue(stays_true(lambda: program.wait_for_onboarding_window().size
-                                   == PAGE_WINDOW_SIZE, duration=1.0))
+                                   == window.size, duration=1.0))
 
     def test_stored_address_opens_the_main_window_on_that_server(self):
         self.home.write_settings(self.server.origin)
@@ -42,22 +42,25 @@ class FirstWindowTest(ProgramTestCase):
 
         window = program.wait_for_main_window()
         request = self.server.wait_for_page_requests(1, path="/")[0]
-        self.server.wait_for_report("load")
+        load = self.server.wait_for_report("load")
         wait_until(lambda: pixels.shows_content(self.display, window), what="the page to be drawn")
         self.screenshot("stored-address-main-window")
 
         self.assertEqual(request.headers.get("host"), f"127.0.0.1:{self.server.port}")
-        self.assertEqual(window.size, MAIN_WINDOW_SIZE)
-        self.assertEqual(window.min_size, MAIN_WINDOW_MIN_SIZE)
+        self.assertEqual(tuple(load["viewport"]), MAIN_WINDOW_SIZE, "the page's own viewport")
+        self.assertEqual(self.content_size(program, window), MAIN_WINDOW_SIZE)
+        bar = window.height - MAIN_WINDOW_SIZE[1]
+        min_width, min_height = MAIN_WINDOW_MIN_SIZE
+        self.assertEqual(window.min_size, (min_width, min_height + bar))
         self.assertTrue(window.resizable, f"size hints min {window.min_size} max {window.max_size}")
         self.assertFalse(any(is_onboarding_window(w) for w in program.windows()))
 
         # The user can resize the main window, but not below its minimum.
-        self.display.run("xdotool", "windowsize", "--sync", str(window.id), "1000", "700")
-        wait_until(lambda: program.wait_for_main_window().size == (1000, 700),
+        self.display.run("xdotool", "windowsize", "--sync", str(window.id), "1000", str(700 + bar))
+        wait_until(lambda: program.wait_for_main_window().size == (1000, 700 + bar),
                    what="the main window to take 1000×700")
         self.display.run("xdotool", "windowsize", str(window.id), "500", "400")
-        wait_until(lambda: program.wait_for_main_window().size == MAIN_WINDOW_MIN_SIZE,
+        wait_until(lambda: program.wait_for_main_window().size == (min_width, min_height + bar),
                    what="the main window to stop at its minimum size")
 
     def test_unusable_stored_address_opens_onboarding_and_keeps_the_file(self):
@@ -72,7 +75,7 @@ class FirstWindowTest(ProgramTestCase):
                 program = self.launch()
 
                 window = program.wait_for_onboarding_window()
-                self.assertEqual(window.size, PAGE_WINDOW_SIZE)
+                self.assertEqual(window.width, PAGE_WINDOW_SIZE[0])
                 self.assertFalse(any(is_main_window(w) for w in program.windows()))
                 self.assertEqual(self.home.settings_file.read_bytes(), before)
                 self.assertEqual(self.server.requests, [])

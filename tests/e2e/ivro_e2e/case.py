@@ -56,6 +56,14 @@ class ProgramTestCase(unittest.TestCase):
         self.press("F10")
         return wait_until(lambda: program.menu_popups(), what="a menu to open")[0]
 
+    def content_size(self, program, window):
+        """Width and height of the window's web content: the client area below the menu bar.
+        The bar's height is where its first menu drops down."""
+        popup = self.open_menu_bar(program, window)
+        self.press("Escape", "Escape")
+        wait_until(lambda: not program.menu_popups(), what="the menu to close")
+        return (window.width, window.height - (popup.y - window.y))
+
     def choose_menu_item(self, program, window, position, menu=0):
         """Activates entry number `position` (from 1; the keyboard skips separators) of menu
         number `menu` (from 0) of the window's menu bar."""

@@ -64,12 +64,14 @@ class Display:
 
     def run(self, *argv, check=True):
         """Runs an X client tool on this display and returns its standard output."""
-        result = subprocess.run(
-            argv, env=dict(os.environ, DISPLAY=self.name, LC_ALL="C.UTF-8"),
-            capture_output=True, text=True, timeout=30)
+        result = self.run_result(*argv)
         if check and result.returncode != 0:
             raise RuntimeError(f"{argv[0]} failed ({result.returncode}): {result.stderr.strip()}")
         return result.stdout
+
+    def run_result(self, *argv):
+        return subprocess.run(argv, env=dict(os.environ, DISPLAY=self.name, LC_ALL="C.UTF-8"),
+                              capture_output=True, text=True, timeout=30)
 
     def work_area(self):
         """The area the window manager leaves for windows: (x, y, width, height)."""

@@ -29,7 +29,8 @@ window.alert = (message) => { report({event: "alert", message: String(message)})
 _LOAD_SCRIPT = """
 const bridge = window.__ivroBridge;
 report({event: "load", cookie: document.cookie, href: location.href,
-        bridge: typeof bridge, label: bridge ? bridge.label : null});
+        bridge: typeof bridge, label: bridge ? bridge.label : null,
+        viewport: [window.innerWidth, window.innerHeight]});
 const field = document.getElementById("field");
 field.addEventListener("input", () => report({event: "input", value: field.value}));
 """

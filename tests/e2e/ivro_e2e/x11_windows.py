@@ -37,10 +37,15 @@ class Window:
 
 def program_windows(display, pid):
     """The visible top-level windows of process `pid`, in no particular order."""
-    out = display.run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
-                      "--name", "^", check=False)
+    for _ in range(10):
+        # A window destroyed while xdotool walks the tree makes it stop with an X error and
+        # a partial list; walk again rather than report windows missing.
+        result = display.run_result("xdotool", "search", "--all", "--onlyvisible",
+                                    "--pid", str(pid), "--name", "^")
+        if not result.stderr.strip():
+            break
     windows = []
-    for line in out.split():
+    for line in result.stdout.split():
         try:
             windows.append(describe(display, int(line)))
         except RuntimeError:
