@@ -89,7 +89,10 @@ class MenuActionTest(ProgramTestCase):
     def test_open_starts_the_default_browser_with_the_stored_address(self):
         program, main = self.launch_on_server()
         self.choose_menu_item(program, main, IvroMenu.OPEN)
-        launches = wait_until(self.home.browser_launches, what="the default browser to start")
+        def launched():
+            program.ensure_running("the default browser to start")
+            return self.home.browser_launches()
+        launches = wait_until(launched, what="the default browser to start")
         self.assertEqual(launches, [[self.server.origin]])
 
     def test_quit_ends_the_program_normally(self):

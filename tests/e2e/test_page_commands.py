@@ -92,6 +92,26 @@ class BuiltInPageSaveTest(ProgramTestCase):
                          f"{program.running()}, exit status {program.process.poll()})")
         self.assertEqual(self.home.stored_server_url(), f"{self.server.origin}/otra")
 
+    def test_the_browser_button_hands_the_address_over_as_one_argument(self):
+        # Characters that a command interpreter would act on, in the path of the address.
+        typed = f"http://127.0.0.1:{self.server.port}/a&b|c^d%e;f$(g)`h'i\"j k"
+c^d%e;f$(g)%60h'i%22j%20k"|c^d%e;f$(g)%60h'i%22j%20k"
+        program = self.launch()
+        onboarding = program.wait_for_onboarding_window()
+        pixels.wait_until_drawn(self.display, onboarding)
+        self.activate(onboarding)
+        self.type_text(typed)
+        self.press("Tab", "Tab", "space")  # to "Abrir en el navegador", past the primary button
+
+        def launched():
+            program.ensure_running("the default browser to start")
+            return self.home.browser_launches()
+        self.assertEqual(wait_until(launched, what="the default browser to start"), [[expected]])
+        self.assertTrue(stays_true(lambda: len(self.home.browser_launches()) == 1, duration=1.0))
+        self.assertFalse(self.home.settings_file.exists(), "opening in the browser stores nothing")
+        self.assertEqual(self.server.requests, [], "the program itself never contacts the server")
+        self.assertTrue(any(is_onboarding_window(w) for w in program.windows()))
+
 
 if __name__ == "__main__":
     unittest.main()

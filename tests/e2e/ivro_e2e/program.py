@@ -162,11 +162,15 @@ class Program:
     def windows(self):
         return x11_windows.program_windows(self.display, self.pid)
 
+    def ensure_running(self, waiting_for):
+        """Ends a wait at once when the program is gone, with how it ended."""
+        if not self.running():
+            raise WaitAborted(f"ivro-desktop ended ({self.process.returncode}) while waiting "
+                              f"for {waiting_for}; stderr: {self.stderr_text()!r}")
+
     def wait_for_window(self, predicate, what, timeout=30):
         def found():
-            if not self.running():
-                raise WaitAborted(f"ivro-desktop ended ({self.process.returncode}) while waiting "
-                                     f"for {what}; stderr: {self.stderr_text()!r}")
+            self.ensure_running(what)
             matches = [w for w in self.windows() if predicate(w)]
             return matches[0] if matches else None
         return wait_until(found, timeout=timeout, what=what)
