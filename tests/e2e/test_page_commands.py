@@ -95,7 +95,8 @@ class BuiltInPageSaveTest(ProgramTestCase):
     def test_the_browser_button_hands_the_address_over_as_one_argument(self):
         # Characters that a command interpreter would act on, in the path of the address.
         typed = f"http://127.0.0.1:{self.server.port}/a&b|c^d%e;f$(g)`h'i\"j k"
-c^d%e;f$(g)%60h'i%22j%20k"|c^d%e;f$(g)%60h'i%22j%20k"
+        # The URL Standard percent-encodes ^, backquote, quotation mark and space in a path.
+        expected = f"{self.server.origin}/a&b|c%5Ed%e;f$(g)%60h'i%22j%20k"
         program = self.launch()
         onboarding = program.wait_for_onboarding_window()
         pixels.wait_until_drawn(self.display, onboarding)
