@@ -47,7 +47,11 @@ class ProgramTestCase(unittest.TestCase):
         self.display.run("xdotool", "type", "--delay", "40", "--clearmodifiers", text)
 
     def activate(self, window):
-        self.display.run("xdotool", "windowactivate", "--sync", str(window.id))
+        # xdotool gives up on an X error about any window that closes meanwhile (a menu, a
+        # finished page's helper window); asking again is what a user clicking twice does.
+        wait_until(lambda: self.display.run_result("xdotool", "windowactivate", "--sync",
+                                                   str(window.id)).returncode == 0,
+                   timeout=10, what=f"window {window.id} to take the focus")
 
     def open_menu_bar(self, program, window):
         """Opens the first menu of the window's menu bar from the keyboard (F10, as a user
