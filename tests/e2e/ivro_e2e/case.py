@@ -1,0 +1,89 @@
+"""Base test case: a fresh user home, a stand-in server and launch helpers per test."""
+
+import pathlib
+import re
+import shutil
+import tempfile
+import unittest
+
+from . import session
+from .polling import wait_until
+from .program import Program, ProgramHome
+from .stand_in_server import StandInServer
+
+
+class ProgramTestCase(unittest.TestCase):
+    # Bridge calls served by the stand-in server's /bridge-calls page; see StandInServer.
+    bridge_calls = ()
+
+    def setUp(self):
+        self.display = session.display()
+        self.server = StandInServer(bridge_calls=self.bridge_calls).start()
+        self.addCleanup(self.server.stop)
+        root = tempfile.mkdtemp(prefix="ivro-e2e-")
+        self.addCleanup(shutil.rmtree, root, True)
+        self.home = ProgramHome(root)
+        self.output = session.output_dir()
+        self.logs = self.output / "logs" / _safe_name(self.id())
+        shutil.rmtree(self.logs, ignore_errors=True)
+
+    def launch(self, display=True, extra_env=None):
+        """Starts ivro-desktop for this test's user; it is stopped at the end of the test."""
+        program = Program(session.binary(), self.home, self.display if display else None,
+                          self.logs, extra_env)
+        program.start()
+        self.addCleanup(program.stop)
+        return program
+
+    def screenshot(self, name):
+        return self.display.screenshot(self.output / f"{name}.png")
+
+    def press(self, *keys):
+        """Real key events through the X server's test extension, to the focused window."""
+        for key in keys:
+            self.display.run("xdotool", "key", "--clearmodifiers", key)
+
+    def type_text(self, text):
+        self.display.run("xdotool", "type", "--delay", "40", "--clearmodifiers", text)
+
+    def activate(self, window):
+        # xdotool gives up on an X error about any window that closes meanwhile (a menu, a
+        # finished page's helper window); asking again is what a user clicking twice does.
+        wait_until(lambda: self.display.run_result("xdotool", "windowactivate", "--sync",
+                                                   str(window.id)).returncode == 0,
+                   timeout=10, what=f"window {window.id} to take the focus")
+
+    def open_menu_bar(self, program, window):
+        """Opens the first menu of the window's menu bar from the keyboard (F10, as a user
+        without a mouse does) and returns the open menu."""
+        self.activate(window)
+        self.press("F10")
+        return wait_until(lambda: program.menu_popups(), what="a menu to open")[0]
+
+    def content_size(self, program, window):
+        """Width and height of the window's web content: the client area below the menu bar.
+        The bar's height is where its first menu drops down."""
+        popup = self.open_menu_bar(program, window)
+        self.press("Escape", "Escape")
+        wait_until(lambda: not program.menu_popups(), what="the menu to close")
+        return (window.width, window.height - (popup.y - window.y))
+
+    def choose_menu_item(self, program, window, position, menu=0):
+        """Activates entry number `position` (from 1; the keyboard skips separators) of menu
+        number `menu` (from 0) of the window's menu bar."""
+        self.open_menu_bar(program, window)
+        self.press(*(["Right"] * menu + ["Down"] * position + ["Return"]))
+
+    def assert_centred_in_work_area(self, window):
+        """The whole frame, title bar included, in the middle of the work area (±1 px)."""
+        area_x, area_y, area_w, area_h = self.display.work_area()
+        frame_x, frame_y, frame_w, frame_h = window.frame_rect
+        self.assertNotEqual(window.frame, (0, 0, 0, 0), "the window manager drew no frame")
+        self.assertAlmostEqual(frame_x - area_x, area_x + area_w - (frame_x + frame_w), delta=1,
+                               msg=f"frame {window.frame_rect} not centred across {area_w} px")
+        self.assertAlmostEqual(frame_y - area_y, area_y + area_h - (frame_y + frame_h), delta=1,
+                               msg=f"frame {window.frame_rect} not centred down {area_h} px")
+
+
+def _safe_name(test_id):
+    return re.sub(r"[^A-Za-z0-9_.-]", "_", test_id.split(".", 1)[-1])

@@ -1,0 +1,47 @@
+"""Bounded waiting: every wait in the suite polls a condition until a deadline."""
+
+import time
+
+DEFAULT_TIMEOUT = 30.0
+
+
+class WaitTimeout(AssertionError):
+    pass
+
+
+class WaitAborted(AssertionError):
+    """Raised by a condition when what it waits for can no longer happen."""
+
+
+def wait_until(condition, timeout=DEFAULT_TIMEOUT, interval=0.1, what="the condition"):
+    """Calls `condition` until it returns something truthy and returns that value.
+
+    Raises WaitTimeout naming `what` when the deadline passes; an exception raised by the
+    condition counts as "not yet" so that half-written files or windows still mapping do
+    not end the wait early, and the last one is reported."""
+    deadline = time.monotonic() + timeout
+    last_error = None
+    while True:
+        try:
+            value = condition()
+            if value:
+                return value
+        except WaitAborted:
+            raise
+        except Exception as error:  # noqa: BLE001 - reported below when time runs out
+            last_error = error
+        if time.monotonic() >= deadline:
+            detail = f" (last error: {last_error!r})" if last_error else ""
+            raise WaitTimeout(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
+        time.sleep(interval)
+
+
+def stays_true(condition, duration, interval=0.1):
+    """True when `condition` holds at every poll for `duration` seconds; used only where the
+    thing checked is the absence of an effect that would otherwise show within that time."""
+    deadline = time.monotonic() + duration
+    while time.monotonic() < deadline:
+        if not condition():
+            return False
+        time.sleep(interval)
+    return bool(condition())

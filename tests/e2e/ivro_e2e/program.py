@@ -1,0 +1,215 @@
+"""Runs the real ivro-desktop with its own private home and watches it from outside."""
+
+import json
+import os
+import pathlib
+import subprocess
+import sys
+
+from . import x11_windows
+from .polling import WaitAborted, wait_until
+
+APP_ID = "com.veskastudio.ivro"
+MAIN_TITLE = "IVRO"
+ONBOARDING_TITLE = "IVRO"
+SETTINGS_TITLE = "IVRO \u00b7 Cambiar servidor"
+
+
+class ProgramHome:
+    """HOME and XDG folders of one simulated user; they outlive a single run of the program."""
+
+    def __init__(self, root):
+        self.root = pathlib.Path(root)
+        self.home = self.root / "home"
+        self.config_home = self.root / "config"
+        self.data_home = self.root / "data"
+        self.cache_home = self.root / "cache"
+        self.runtime_dir = self.root / "runtime"
+        for folder in (self.home, self.config_home, self.data_home, self.cache_home):
+            folder.mkdir(parents=True, exist_ok=True)
+        self.runtime_dir.mkdir(mode=0o700, exist_ok=True)
+        self.bin_dir = self.root / "bin"
+        self.browser_log = self.root / "browser-launches.jsonl"
+        self._install_recording_browser()
+
+    @property
+    def config_dir(self):
+        return self.config_home / APP_ID
+
+    @property
+    def settings_file(self):
+        return self.config_dir / "settings.json"
+
+    def write_settings(self, server_url):
+        self.config_dir.mkdir(parents=True, exist_ok=True)
+        self.settings_file.write_text(json.dumps({"server_url": server_url}, indent=2),
+                                      encoding="utf-8")
+        return self.settings_file.read_bytes()
+
+    def stored_server_url(self):
+        return json.loads(self.settings_file.read_text(encoding="utf-8"))["server_url"]
+
+    def browser_launches(self):
+        """The argument lists the desktop's default browser was started with, in order."""
+        if not self.browser_log.exists():
+            return []
+        return [json.loads(line) for line in self.browser_log.read_text(encoding="utf-8").splitlines()]
+
+    def _install_recording_browser(self):
+        """Makes a recording program the default web browser of this user, whichever way the
+        program asks the desktop for it (GIO's default handler, xdg-open or $BROWSER), so no
+        real browser ever starts and every launch leaves its exact arguments behind."""
+        self.bin_dir.mkdir(exist_ok=True)
+        recorder = self.bin_dir / "ivro-e2e-browser"
+        recorder.write_text(
+            f"#!{sys.executable}\n"
+            "import json, sys\n"
+            f"with open({str(self.browser_log)!r}, 'a', encoding='utf-8') as log:\n"
+            "    log.write(json.dumps(sys.argv[1:]) + '\\n')\n", encoding="utf-8")
+        recorder.chmod(0o755)
+        (self.bin_dir / "xdg-open").symlink_to(recorder)
+        applications = self.data_home / "applications"
+        applications.mkdir(parents=True, exist_ok=True)
+        (applications / "ivro-e2e-browser.desktop").write_text(
+            "[Desktop Entry]\nType=Application\nName=Navegador de prueba\n"
+            f"Exec={recorder} %u\n"
+            "MimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;\n", encoding="utf-8")
+        (self.config_home / "mimeapps.list").write_text(
+            "[Default Applications]\n"
+            "x-scheme-handler/http=ivro-e2e-browser.desktop\n"
+            "x-scheme-handler/https=ivro-e2e-browser.desktop\n"
+            "text/html=ivro-e2e-browser.desktop\n", encoding="utf-8")
+
+    def env(self):
+        return {
+            "PATH": f"{self.bin_dir}{os.pathsep}{os.environ.get('PATH', '')}",
+            "BROWSER": str(self.bin_dir / "ivro-e2e-browser"),
+            "HOME": str(self.home),
+            "XDG_CONFIG_HOME": str(self.config_home),
+            "XDG_DATA_HOME": str(self.data_home),
+            "XDG_CACHE_HOME": str(self.cache_home),
+            "XDG_RUNTIME_DIR": str(self.runtime_dir),
+        }
+
+
+def base_environment():
+    """The caller's environment without anything that points at another desktop or user."""
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("XDG_", "WAYLAND_", "DBUS_SESSION", "GDK_", "GTK_"))
+           and k not in ("DISPLAY", "XAUTHORITY", "HOME")}
+    env.update(LANG="C.UTF-8", NO_AT_BRIDGE="1", GDK_BACKEND="x11")
+    return env
+
+
+class Program:
+    def __init__(self, binary, home, display, log_dir, extra_env=None):
+        self.binary = binary
+        self.home = home
+        self.display = display
+        self.log_dir = pathlib.Path(log_dir)
+        self.extra_env = dict(extra_env or {})
+        self.process = None
+        self._stdout = self._stderr = None
+
+    def start(self):
+        env = base_environment()
+        env.update(self.home.env())
+        if self.display is not None:
+            env.update(self.display.env())
+        env.update(self.extra_env)
+        env = {k: v for k, v in env.items() if v is not None}
+        self.log_dir.mkdir(parents=True, exist_ok=True)
+        runs = len(list(self.log_dir.glob("stderr-*.txt")))
+        self._stdout = open(self.log_dir / f"stdout-{runs}.txt", "wb")
+        self._stderr_path = self.log_dir / f"stderr-{runs}.txt"
+        self._stderr = open(self._stderr_path, "wb")
+        self.process = subprocess.Popen([str(self.binary)], env=env, cwd=self.home.home,
+                                        stdin=subprocess.DEVNULL,
+                                        stdout=self._stdout, stderr=self._stderr)
+        return self
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def running(self):
+        return self.process.poll() is None
+
+    def wait_exit(self, timeout=30):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"ivro-desktop still running after {timeout} s") from None
+
+    def stderr_text(self):
+        self._stderr.flush()
+        return self._stderr_path.read_text(encoding="utf-8", errors="replace")
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        for stream in (self._stdout, self._stderr):
+            if stream:
+                stream.close()
+
+    # -- windows -------------------------------------------------------------------------
+
+    def windows(self):
+        return x11_windows.program_windows(self.display, self.pid)
+
+    def ensure_running(self, waiting_for):
+        """Ends a wait at once when the program is gone, with how it ended."""
+        if not self.running():
+            raise WaitAborted(f"ivro-desktop ended ({self.process.returncode}) while waiting "
+                              f"for {waiting_for}; stderr: {self.stderr_text()!r}")
+
+    def wait_for_window(self, predicate, what, timeout=30):
+        def found():
+            self.ensure_running(what)
+            matches = [w for w in self.windows() if predicate(w)]
+            return matches[0] if matches else None
+        return wait_until(found, timeout=timeout, what=what)
+
+    def wait_for_main_window(self, timeout=30):
+        return self.wait_for_window(is_main_window, "the main window", timeout)
+
+    def wait_for_onboarding_window(self, timeout=30):
+        return self.wait_for_window(is_onboarding_window, "the onboarding window", timeout)
+
+    def wait_for_settings_window(self, timeout=30):
+        return self.wait_for_window(is_settings_window, "the settings window", timeout)
+
+
+    def menu_popups(self):
+        return [w for w in self.windows() if w.kind in ("DROPDOWN_MENU", "POPUP_MENU", "MENU")]
+
+
+# The main and onboarding windows share their title; only the main window can be resized.
+def is_main_window(window):
+    return window.kind == "NORMAL" and window.title == MAIN_TITLE and window.resizable
+
+
+def is_onboarding_window(window):
+    return window.kind == "NORMAL" and window.title == ONBOARDING_TITLE and not window.resizable
+
+
+def is_settings_window(window):
+    return window.kind == "NORMAL" and window.title == SETTINGS_TITLE
+
+
+def top_level_windows(windows):
+    return [w for w in windows if w.kind == "NORMAL"]
+
+
+class IvroMenu:
+    """Keyboard positions of the entries of the menu "IVRO" (separators are skipped)."""
+    CHANGE = 1
+    RELOAD = 2
+    OPEN = 3
+    ABOUT = 4
+    QUIT = 5

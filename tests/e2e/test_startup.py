@@ -1,0 +1,118 @@
+"""Start-up: which first window the program opens, with what geometry, and how it fails."""
+
+import unittest
+
+from ivro_e2e import pixels
+from ivro_e2e.case import ProgramTestCase
+from ivro_e2e.polling import stays_true, wait_until
+from ivro_e2e.program import is_main_window, is_onboarding_window, top_level_windows
+from ivro_e2e.stand_in_server import COOKIE_NAME
+
+PAGE_WINDOW_SIZE = (540, 700)
+MAIN_WINDOW_SIZE = (1280, 820)
+MAIN_WINDOW_MIN_SIZE = (900, 600)
+FAILURE_PREFIX = "error al ejecutar IVRO Desktop: "
+
+
+class FirstWindowTest(ProgramTestCase):
+    def test_first_run_opens_the_onboarding_page_centred_and_creates_the_config_folder(self):
+        self.assertFalse(self.home.config_dir.exists())
+        program = self.launch()
+
+        window = program.wait_for_onboarding_window()
+        wait_until(lambda: pixels.shows_content(self.display, window), what="the page to be drawn")
+        self.screenshot("first-run-onboarding")
+
+        self.assertEqual(self.content_size(program, window), PAGE_WINDOW_SIZE)
+        self.assertFalse(window.resizable, f"size hints min {window.min_size} max {window.max_size}")
+        self.assert_centred_in_work_area(window)
+        wait_until(self.home.config_dir.is_dir, what="the configuration folder")
+        self.assertFalse(self.home.settings_file.exists(), "nothing was saved yet")
+        self.assertEqual([w.id for w in top_level_windows(program.windows())], [window.id])
+        self.assertEqual(self.server.requests, [], "onboarding must not contact any server")
+
+        # The user cannot resize a page window, whatever they drag.
+        self.display.run("xdotool", "windowsize", str(window.id), "800", "800")
+        self.assertTrue(stays_true(lambda: program.wait_for_onboarding_window().size
+                                   == window.size, duration=1.0))
+
+    def test_stored_address_opens_the_main_window_on_that_server(self):
+        self.home.write_settings(self.server.origin)
+        program = self.launch()
+
+        window = program.wait_for_main_window()
+        request = self.server.wait_for_page_requests(1, path="/")[0]
+        load = self.server.wait_for_report("load")
+        wait_until(lambda: pixels.shows_content(self.display, window), what="the page to be drawn")
+        self.screenshot("stored-address-main-window")
+
+        self.assertEqual(request.headers.get("host"), f"127.0.0.1:{self.server.port}")
+        self.assertEqual(tuple(load["viewport"]), MAIN_WINDOW_SIZE, "the page's own viewport")
+        self.assertEqual(self.content_size(program, window), MAIN_WINDOW_SIZE)
+        bar = window.height - MAIN_WINDOW_SIZE[1]
+        min_width, min_height = MAIN_WINDOW_MIN_SIZE
+        self.assertEqual(window.min_size, (min_width, min_height + bar))
+        self.assertTrue(window.resizable, f"size hints min {window.min_size} max {window.max_size}")
+        self.assertFalse(any(is_onboarding_window(w) for w in program.windows()))
+
+        # The user can resize the main window, but not below its minimum.
+        self.display.run("xdotool", "windowsize", "--sync", str(window.id), "1000", str(700 + bar))
+        wait_until(lambda: program.wait_for_main_window().size == (1000, 700 + bar),
+                   what="the main window to take 1000×700")
+        self.display.run("xdotool", "windowsize", str(window.id), "500", "400")
+        wait_until(lambda: program.wait_for_main_window().size == (min_width, min_height + bar),
+                   what="the main window to stop at its minimum size")
+
+    def test_unusable_stored_address_opens_onboarding_and_keeps_the_file(self):
+        cases = {
+            "host and port without a scheme": f"127.0.0.1:{self.server.port}",
+            "host name without a scheme": "servidor.example",
+            "only white space": " \t  ",
+        }
+        for case, stored in cases.items():
+            with self.subTest(case):
+                before = self.home.write_settings(stored)
+                program = self.launch()
+
+                window = program.wait_for_onboarding_window()
+                self.assertEqual(window.width, PAGE_WINDOW_SIZE[0])
+                self.assertFalse(any(is_main_window(w) for w in program.windows()))
+                self.assertEqual(self.home.settings_file.read_bytes(), before)
+                self.assertEqual(self.server.requests, [])
+                program.stop()
+
+    def test_stored_cookie_of_the_server_survives_a_restart(self):
+        self.home.write_settings(self.server.origin)
+        token = self.server.session_token
+        first = self.launch()
+        first_request = self.server.wait_for_page_requests(1, path="/")[0]
+        self.assertIsNone(first_request.cookie(COOKIE_NAME), "a new profile carries no cookie")
+        self.server.wait_for_report("load", lambda r: f"{COOKIE_NAME}={token}" in r["cookie"])
+
+        # The user closes the last window: the program ends normally.
+        self.activate(first.wait_for_main_window())
+        self.press("alt+F4")
+        self.assertEqual(first.wait_exit(), 0)
+        profile = self.home.data_home / "com.veskastudio.ivro"
+        self.assertTrue(profile.is_dir() and any(profile.iterdir()),
+                        f"no web profile under {profile}")
+
+        self.launch()
+        second_request = self.server.wait_for_page_requests(2, path="/")[1]
+        self.assertEqual(second_request.cookie(COOKIE_NAME), token)
+
+
+class StartFailureTest(ProgramTestCase):
+    def test_without_a_usable_display_the_program_exits_with_101(self):
+        for case, display in {"DISPLAY unset": None, "DISPLAY of no server": ":65000"}.items():
+            with self.subTest(case):
+                program = self.launch(display=False, extra_env={"DISPLAY": display})
+                self.assertEqual(program.wait_exit(), 101)
+                stderr = program.stderr_text()
+                self.assertTrue(stderr.startswith(FAILURE_PREFIX), repr(stderr))
+                self.assertGreater(len(stderr.strip()), len(FAILURE_PREFIX.strip()),
+                                   "the shell's description follows the prefix")
+
+
+if __name__ == "__main__":
+    unittest.main()
