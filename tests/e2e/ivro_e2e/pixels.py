@@ -13,19 +13,23 @@ def window_statistics(display, window):
     return mean, deviation
 
 
-def signature(display, window):
-    return display.run("import", "-window", str(window.id), "-format", "%#", "info:").strip()
+def wait_until_drawn(display, window, timeout=60):
+    """Waits until the window shows a page and its pixels stop changing between two looks.
 
-
-def wait_until_drawn(display, window, timeout=30):
-    """Waits until the window shows a page and its pixels stop changing between two looks."""
+    A focused field's blinking caret keeps changing a few pixels for as long as it blinks, so
+    two looks count as the same picture when their grey-level statistics agree closely; a page
+    still loading or a font swap changes them far more than a caret does.
+    """
     previous = [None]
 
     def settled():
-        if not shows_content(display, window):
+        try:
+            current = window_statistics(display, window)
+        except (RuntimeError, ValueError, subprocess.TimeoutExpired):
             return False
-        current = signature(display, window)
-        done = current == previous[0]
+        if current[1] <= 0.02:
+            return False
+        done = previous[0] is not None and all(abs(a - b) < 0.001 for a, b in zip(current, previous[0]))
         previous[0] = current
         return done
     wait_until(settled, timeout=timeout, interval=0.4, what="the window's page to be drawn")
