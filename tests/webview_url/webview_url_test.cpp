@@ -1,8 +1,8 @@
 // Our URL parser against the web view's own, input by input: the built-in page normalises
 // addresses with the web view's parser while the program uses ours, so both must answer alike.
-// Every entry of the web-platform-tests URL data and every address of the shared address cases
-// (as the server-address rules hand it to the parser) is parsed on both sides; href, origin and
-// every component must agree, and a failure must meet a failure.
+// Every entry of the web-platform-tests URL data, every address of the shared address cases (as
+// the server-address rules hand it to the parser) and a list of inputs of our own is parsed on
+// both sides; href, origin and every component must agree, and a failure must meet a failure.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -74,6 +74,19 @@ std::vector<Case> server_address_cases() {
   return cases;
 }
 
+// Inputs of our own, each parsed on its own and against the file's base.
+std::vector<Case> more_url_inputs() {
+  std::ifstream file(IVRO_SOURCE_DIR "/tests/webview_url/more_url_inputs.json", std::ios::binary);
+  const json data = json::parse(file);
+  const std::string base = data.at("base").get<std::string>();
+  std::vector<Case> cases;
+  for (const json& input : data.at("inputs")) {
+    cases.push_back({"more_url_inputs.json", input.get<std::string>(), std::nullopt});
+    cases.push_back({"more_url_inputs.json", input.get<std::string>(), base});
+  }
+  return cases;
+}
+
 // One script for every case, answering a JSON array with, per case, the components or the
 // failure. The inputs travel as a JSON literal in pure ASCII, so no text of theirs can change what
 // the script does.
@@ -128,6 +141,15 @@ bool answers_agree(const json& ours, const json& theirs) {
   const bool we_fail = ours.contains("failure");
   const bool they_fail = theirs.contains("failure");
   if (we_fail || they_fail) return we_fail == they_fail;  // the descriptions differ by design
+  // The URL Standard leaves the origin of a file URL to the implementation ("when in doubt, an
+  // opaque origin"): ours is opaque, "null"; the web view's is "file://".
+  if (ours.at("protocol") == "file:") {
+    json ours_but_origin = ours;
+    json theirs_but_origin = theirs;
+    ours_but_origin.erase("origin");
+    theirs_but_origin.erase("origin");
+    return ours_but_origin == theirs_but_origin;
+  }
   return ours == theirs;
 }
 
@@ -139,6 +161,8 @@ TEST(WebViewUrl, OurParserAnswersAsTheWebView) {
   const std::vector<Case> addresses = server_address_cases();
   ASSERT_GT(addresses.size(), 20u) << "the address cases look truncated";
   cases.insert(cases.end(), addresses.begin(), addresses.end());
+  const std::vector<Case> more = more_url_inputs();
+  cases.insert(cases.end(), more.begin(), more.end());
 
   const auto output = ivro::testing::run_in_blank_page(comparison_script(cases), std::chrono::seconds(60));
   ASSERT_TRUE(output.has_value()) << output.error();
