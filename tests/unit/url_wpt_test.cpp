@@ -4,59 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/url/url.hpp"
+#include "support/url_test_data.hpp"
 
 namespace {
 
 using nlohmann::json;
 
-// The data was written for an engine whose strings are UTF-16, and a few inputs hold lone
-// surrogates ("\uD800"). Such strings reach the URL parser as scalar value strings, with every lone
-// surrogate turned into U+FFFD; the JSON reader refuses them outright, so they are turned into
-// U+FFFD escapes in the text first. Surrogate pairs are left as they are.
-std::string replace_lone_surrogate_escapes(const std::string& text) {
-  auto escape_at = [&](std::size_t i) -> int {
-    if (i + 6 > text.size() || text[i] != '\\' || text[i + 1] != 'u') return -1;
-    return std::stoi(text.substr(i + 2, 4), nullptr, 16);
-  };
-  auto is_high = [](int unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
-  auto is_low = [](int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\') {
-      out.push_back(text[i]);
-      continue;
-    }
-    const int unit = escape_at(i);
-    if (unit >= 0 && is_high(unit) && is_low(escape_at(i + 6))) {
-      out.append(text, i, 12);
-      i += 11;
-    } else if (unit >= 0 && (is_high(unit) || is_low(unit))) {
-      out += "\\uFFFD";
-      i += 5;
-    } else {
-      out.append(text, i, 2);  // any other escape, including "\\", is copied whole
-      ++i;
-    }
-  }
-  return out;
-}
-
-json read_test_data() {
-  std::ifstream file(IVRO_SHARED_DIR "/wpt/urltestdata.json", std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return json::parse(replace_lone_surrogate_escapes(text.str()));
-}
+json read_test_data() { return ivro::testing::read_url_test_data(IVRO_SHARED_DIR "/wpt/urltestdata.json"); }
 
 // The text copied into a heap block of exactly its size, so that the sanitizers see any read past
 // its end.
