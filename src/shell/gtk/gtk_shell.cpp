@@ -138,7 +138,7 @@ std::expected<std::filesystem::path, std::string> GtkShell::config_dir_impl() co
 }
 
 std::expected<void, std::string> GtkShell::launch_default_handler_impl(std::string_view uri) {
-  return launch_default_handler(uri);
+  return gtk::launch_default_handler(uri);
 }
 
 void GtkShell::window_destroyed(std::string_view label) {
