@@ -47,7 +47,7 @@ GObjectPtr<GdkPixbuf> load_pixbuf(std::span<const unsigned char> png) {
   GErrorPtr error(raw_error);
   if (!loader) return nullptr;
   const bool written = gdk_pixbuf_loader_write(loader.get(), png.data(), png.size(), nullptr) != FALSE;
-  // Closing is needed even after a failed write, and reports a truncated picture.
+  // Closing is needed even after a failed write; it reports data the decoder refused.
   const bool closed = gdk_pixbuf_loader_close(loader.get(), nullptr) != FALSE;
   GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader.get());
   if (!written || !closed || pixbuf == nullptr) return nullptr;
