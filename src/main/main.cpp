@@ -14,12 +14,13 @@
 #include "core/app_menu.hpp"
 #include "core/commands.hpp"
 #include "main/setup.hpp"
+#include "shell/load_default_icon.hpp"
 #include "shell/run.hpp"
 
 namespace {
 
-// The context (configuration, permission sets, asset table) is one large value; it is built
-// on a stack that leaves room for it, not on the main thread.
+// The context (configuration, permission sets, default window icon, asset table) is one large
+// value; it is built on a stack that leaves room for it, not on the main thread.
 constexpr std::size_t context_stack_size = std::size_t{8} * 1024 * 1024;
 constexpr int startup_failure = 101;
 
@@ -36,7 +37,9 @@ void* build_context(void* data) noexcept {
       build.failure = package.error();
       return nullptr;
     }
-    build.context.emplace().package = std::move(*package);
+    auto& context = build.context.emplace();
+    context.package = std::move(*package);
+    context.default_icon = ivro::shell::load_default_icon();
   } catch (const std::exception& error) {
     build.failure = error.what();
   } catch (...) {

@@ -1,6 +1,6 @@
 // The real program, started as a user would start it: without a display it stops with its
-// message; on a display (the test runs under xvfb-run) it shows its first window and ends
-// with status 0 when "Salir" is chosen from the menu.
+// message; on a display (the test runs under xvfb-run) it shows its first window, with the
+// program's icon, and ends with status 0 when "Salir" is chosen from the menu.
 #include <fcntl.h>
 #include <spawn.h>
 #include <signal.h>
@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/assets/embedded_icon.hpp"
+#include "shell/gtk/png_image.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -123,6 +126,14 @@ class DesktopSmokeTest : public ::testing::Test {
     return tool.wait_for_exit(40s).value_or(-1);
   }
 
+  // What the tool printed, or nothing when it failed.
+  [[nodiscard]] std::optional<std::string> tool_output(const std::vector<std::string>& argv,
+                                                       const std::string& name) const {
+    Process tool(argv, display_env(), temp_.path(), name);
+    if (!tool.spawned() || tool.wait_for_exit(40s) != 0) return std::nullopt;
+    return tool.output();
+  }
+
   ivro::testing::TempDir temp_;
 };
 
@@ -154,6 +165,47 @@ TEST_F(DesktopSmokeTest, ShowsItsWindowAndEndsWhenSalirIsChosen) {
   // The web profile lives in this application's own data and cache folders.
   EXPECT_TRUE(fs::exists(temp_.path() / "data" / "com.veskastudio.ivro" / "cookies.sqlite"));
   EXPECT_TRUE(fs::is_directory(temp_.path() / "cache" / "com.veskastudio.ivro"));
+}
+
+// The numbers of an xprop line "NAME = n, n, ...".
+std::vector<std::uint32_t> property_numbers(const std::string& line) {
+  std::vector<std::uint32_t> numbers;
+  std::istringstream values(line.substr(line.find('=') + 1));
+  std::string value;
+  while (std::getline(values, value, ',')) numbers.push_back(static_cast<std::uint32_t>(std::stoul(value)));
+  return numbers;
+}
+
+TEST_F(DesktopSmokeTest, ItsWindowCarriesTheProgramIcon) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+  Process program({IVRO_DESKTOP_BINARY}, display_env(), temp_.path(), "program");
+  ASSERT_TRUE(program.spawned());
+
+  const auto found = tool_output({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^IVRO$"}, "search");
+  ASSERT_TRUE(found.has_value()) << program.errors();
+  const std::string window = found->substr(0, found->find('\n'));
+  // As numbers: width, height, then one ARGB word a pixel, top row first; xprop reads only
+  // the first 250,000 bytes of a property unless told otherwise.
+  const auto property =
+      tool_output({"xprop", "-len", "4194304", "-id", window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"},
+                  "xprop");
+  ASSERT_TRUE(property.has_value());
+  ASSERT_NE(property->find("_NET_WM_ICON = "), std::string::npos) << "no icon on the window: " << *property;
+  const auto numbers = property_numbers(*property);
+
+  const auto expected = ivro::shell::gtk::decode_png(ivro::assets::embedded_icon_png());
+  ASSERT_TRUE(expected.has_value());
+  ASSERT_EQ(numbers.size(), 2 + std::size_t{expected->width} * expected->height);
+  EXPECT_EQ(numbers[0], expected->width);
+  EXPECT_EQ(numbers[1], expected->height);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i + 2 < numbers.size(); ++i) {
+    const auto* rgba = &expected->rgba[i * 4];
+    const std::uint32_t argb = (std::uint32_t{rgba[3]} << 24U) | (std::uint32_t{rgba[0]} << 16U) |
+                               (std::uint32_t{rgba[1]} << 8U) | std::uint32_t{rgba[2]};
+    if (numbers[i + 2] != argb) ++differing;
+  }
+  EXPECT_EQ(differing, 0U) << "pixels of the window's icon differ from the program's icon";
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include "core/assets/embedded_icon.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
+#include "shell/gtk/png_image.hpp"
+#include "shell/load_default_icon.hpp"
 
 namespace ivro::shell::gtk {
 
@@ -19,3 +22,11 @@ void set_default_window_icon(const Image& icon) {
 }
 
 }  // namespace ivro::shell::gtk
+
+namespace ivro::shell {
+
+// One picture at the artwork's largest size: window managers scale it to whatever they show,
+// which keeps the most detail.
+std::optional<Image> load_default_icon() { return gtk::decode_png(assets::embedded_icon_png()); }
+
+}  // namespace ivro::shell

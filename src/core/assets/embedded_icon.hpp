@@ -1,0 +1,10 @@
+#pragma once
+
+#include <span>
+
+namespace ivro::assets {
+
+// The program's icon as a 256 × 256 RGBA PNG, compiled into this executable by the build.
+[[nodiscard]] std::span<const unsigned char> embedded_icon_png();
+
+}  // namespace ivro::assets
