@@ -9,17 +9,17 @@ std::string no_window(std::string_view label) {
 
 }  // namespace
 
-std::expected<void, std::string> Shell::create_window(const WindowSpec& spec) {
-  if (spec.label.empty()) {
+std::expected<void, std::string> Shell::create_window(const WindowOptions& options) {
+  if (options.label.empty()) {
     return std::unexpected("a window needs a label");
   }
-  if (has_window_impl(spec.label)) {
-    return std::unexpected("a window labelled '" + spec.label + "' already exists");
+  if (has_window_impl(options.label)) {
+    return std::unexpected("a window labelled '" + options.label + "' already exists");
   }
-  if (spec.inner_size.width <= 0 || spec.inner_size.height <= 0) {
+  if (options.inner_size.width <= 0 || options.inner_size.height <= 0) {
     return std::unexpected("a window needs a positive inner size");
   }
-  return create_window_impl(spec);
+  return create_window_impl(options);
 }
 
 bool Shell::has_window(std::string_view label) const { return has_window_impl(label); }

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "shell/menu_model.hpp"
-#include "shell/window_spec.hpp"
+#include "shell/window_options.hpp"
 
 namespace ivro::shell {
 
@@ -22,7 +22,7 @@ class Shell {
   virtual ~Shell() = default;
 
   // Fails with a description when the label is empty or already in use, or the creation fails.
-  [[nodiscard]] std::expected<void, std::string> create_window(const WindowSpec& spec);
+  [[nodiscard]] std::expected<void, std::string> create_window(const WindowOptions& options);
   [[nodiscard]] bool has_window(std::string_view label) const;
   // Brings the window to the front with the keyboard focus.
   [[nodiscard]] std::expected<void, std::string> focus_window(std::string_view label);
@@ -46,7 +46,7 @@ class Shell {
   [[nodiscard]] std::expected<void, std::string> launch_default_handler(std::string_view uri);
 
  protected:
-  [[nodiscard]] virtual std::expected<void, std::string> create_window_impl(const WindowSpec& spec) = 0;
+  [[nodiscard]] virtual std::expected<void, std::string> create_window_impl(const WindowOptions& options) = 0;
   [[nodiscard]] virtual bool has_window_impl(std::string_view label) const = 0;
   [[nodiscard]] virtual std::expected<void, std::string> focus_window_impl(std::string_view label) = 0;
   [[nodiscard]] virtual std::expected<void, std::string> request_close_impl(std::string_view label) = 0;

@@ -19,11 +19,11 @@ std::vector<std::string> FakeShell::labels() const {
 
 FakeShell::Window& FakeShell::at(std::string_view label) { return windows_.find(label)->second; }
 
-std::expected<void, std::string> FakeShell::create_window_impl(const shell::WindowSpec& spec) {
+std::expected<void, std::string> FakeShell::create_window_impl(const shell::WindowOptions& options) {
   if (creation_failure_) return std::unexpected(*creation_failure_);
   Window window;
-  window.spec = spec;
-  windows_.emplace(spec.label, std::move(window));
+  window.options = options;
+  windows_.emplace(options.label, std::move(window));
   ++windows_created_;
   return {};
 }
@@ -46,7 +46,7 @@ void FakeShell::eval_script_impl(std::string_view label, std::string_view script
 
 shell::WindowState FakeShell::window_state_impl(std::string_view label) const {
   const auto& window = windows_.find(label)->second;
-  return {.title = window.spec.title, .inner_size = window.spec.inner_size, .maximized = window.maximized};
+  return {.title = window.options.title, .inner_size = window.options.inner_size, .maximized = window.maximized};
 }
 
 void FakeShell::toggle_maximize_impl(std::string_view label) { at(label).maximized = !at(label).maximized; }

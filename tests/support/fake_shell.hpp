@@ -16,7 +16,7 @@ namespace ivro::testing {
 class FakeShell final : public shell::Shell {
  public:
   struct Window {
-    shell::WindowSpec spec;
+    shell::WindowOptions options;
     std::vector<std::string> scripts;
     int focus_requests = 0;
     bool close_requested = false;
@@ -41,7 +41,7 @@ class FakeShell final : public shell::Shell {
   [[nodiscard]] const std::vector<std::string>& launched() const { return launched_; }
 
  protected:
-  std::expected<void, std::string> create_window_impl(const shell::WindowSpec& spec) override;
+  std::expected<void, std::string> create_window_impl(const shell::WindowOptions& options) override;
   bool has_window_impl(std::string_view label) const override;
   std::expected<void, std::string> focus_window_impl(std::string_view label) override;
   std::expected<void, std::string> request_close_impl(std::string_view label) override;

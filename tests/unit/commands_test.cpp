@@ -87,8 +87,8 @@ TEST_F(CommandsTest, SaveFromOnboardingStoresOpensMainAndClosesThePageWindowAfte
 
   const auto* main = app.window(labels::main);
   ASSERT_NE(main, nullptr);
-  ASSERT_TRUE(std::holds_alternative<shell::ExternalPage>(main->spec.content));
-  EXPECT_EQ(std::get<shell::ExternalPage>(main->spec.content).url, "http://server.example/App");
+  ASSERT_TRUE(std::holds_alternative<shell::ExternalPage>(main->options.content));
+  EXPECT_EQ(std::get<shell::ExternalPage>(main->options.content).url, "http://server.example/App");
   // The close is a request the event loop carries out after the answer.
   ASSERT_NE(app.window(labels::onboarding), nullptr);
   EXPECT_TRUE(app.window(labels::onboarding)->close_requested);

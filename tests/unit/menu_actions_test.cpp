@@ -125,7 +125,7 @@ TEST_F(MenuActionsTest, ChangeOpensTheSettingsWindowOrOnlyFocusesIt) {
     EXPECT_EQ(shell.windows_created(), static_cast<int>(open.size()) + (settings_was_open ? 0 : 1));
     EXPECT_EQ(shell.window("settings")->focus_requests, settings_was_open ? 1 : 0);
     if (!settings_was_open) {
-      EXPECT_EQ(shell.window("settings")->spec.title, "IVRO \u00b7 Cambiar servidor");
+      EXPECT_EQ(shell.window("settings")->options.title, "IVRO \u00b7 Cambiar servidor");
     }
     for (const auto& [label, scripts] : scripts_by_window(shell)) EXPECT_TRUE(scripts.empty()) << label;
   }

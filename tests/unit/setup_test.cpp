@@ -51,7 +51,7 @@ TEST_F(SetupTest, StoredAddressOpensTheMainWindowOnIt) {
   write_settings("{\n  \"server_url\": \"  https://ivro.example.com:8443/ivro \"\n}");
   run_setup(app);
   ASSERT_EQ(app.labels(), std::vector<std::string>{"main"});
-  EXPECT_EQ(std::get<shell::ExternalPage>(app.window("main")->spec.content).url,
+  EXPECT_EQ(std::get<shell::ExternalPage>(app.window("main")->options.content).url,
             "https://ivro.example.com:8443/ivro");
   EXPECT_TRUE(app.menu().has_value());
 }

@@ -58,13 +58,13 @@ TEST_F(WindowsTest, EachWindowIsCreatedWithItsSettings) {
     auto result = expected.open(shell);
     ASSERT_TRUE(result.has_value()) << result.error();
     ASSERT_EQ(shell.labels(), std::vector<std::string>{expected.label});
-    const auto& spec = shell.window(expected.label)->spec;
-    EXPECT_EQ(spec.title, expected.title);
-    EXPECT_EQ(describe(spec.content), describe(expected.content));
-    EXPECT_EQ(spec.inner_size, expected.inner_size);
-    EXPECT_EQ(spec.min_inner_size, expected.min_inner_size);
-    EXPECT_EQ(spec.resizable, expected.resizable);
-    EXPECT_EQ(spec.centered, expected.centered);
+    const auto& options = shell.window(expected.label)->options;
+    EXPECT_EQ(options.title, expected.title);
+    EXPECT_EQ(describe(options.content), describe(expected.content));
+    EXPECT_EQ(options.inner_size, expected.inner_size);
+    EXPECT_EQ(options.min_inner_size, expected.min_inner_size);
+    EXPECT_EQ(options.resizable, expected.resizable);
+    EXPECT_EQ(options.centered, expected.centered);
   }
 }
 
@@ -92,7 +92,7 @@ TEST_F(WindowsTest, OpenMainWindowIsMovedByScriptWithTheTextExactlyAsPassed) {
             "window.location.replace(\"https://ivro.example.com/a\\\"b\\\\c\\nd</script>\u2028e?q=\\\");alert(1);"
             "(\\\"\");");
   EXPECT_EQ(navigated_address(main->scripts[0]), hostile);
-  EXPECT_EQ(std::get<shell::ExternalPage>(main->spec.content).url, "https://old.example.com/");
+  EXPECT_EQ(std::get<shell::ExternalPage>(main->options.content).url, "https://old.example.com/");
   EXPECT_EQ(main->focus_requests, 0) << "navigation never raises the window";
   EXPECT_EQ(app.windows_created(), 1);
 }

@@ -71,11 +71,11 @@ std::expected<void, std::string> GtkShell::run() {
   return {};
 }
 
-std::expected<void, std::string> GtkShell::create_window_impl(const WindowSpec& spec) {
+std::expected<void, std::string> GtkShell::create_window_impl(const WindowOptions& options) {
   try {
-    auto window = std::make_unique<ShellWindow>(static_cast<WindowHost&>(*this), web_context_.get(), spec);
+    auto window = std::make_unique<ShellWindow>(static_cast<WindowHost&>(*this), web_context_.get(), options);
     if (menu_) window->set_menu(*menu_);
-    ShellWindow& shown = *windows_.emplace(spec.label, std::move(window)).first->second;
+    ShellWindow& shown = *windows_.emplace(options.label, std::move(window)).first->second;
     shown.show();
     return {};
   } catch (const std::exception& error) {

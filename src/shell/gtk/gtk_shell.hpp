@@ -33,7 +33,7 @@ class GtkShell final : public Shell, private WindowHost {
   [[nodiscard]] std::expected<void, std::string> run();
 
  protected:
-  std::expected<void, std::string> create_window_impl(const WindowSpec& spec) override;
+  std::expected<void, std::string> create_window_impl(const WindowOptions& options) override;
   bool has_window_impl(std::string_view label) const override;
   std::expected<void, std::string> focus_window_impl(std::string_view label) override;
   std::expected<void, std::string> request_close_impl(std::string_view label) override;

@@ -54,13 +54,13 @@ int natural_height(GtkWidget* widget) {
 
 }  // namespace
 
-ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const WindowSpec& spec)
+ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const WindowOptions& options)
     : host_(host),
-      label_(spec.label),
-      title_(spec.title),
-      inner_size_(spec.inner_size),
-      app_page_(std::holds_alternative<AppPage>(spec.content)),
-      centred_(spec.centered),
+      label_(options.label),
+      title_(options.title),
+      inner_size_(options.inner_size),
+      app_page_(std::holds_alternative<AppPage>(options.content)),
+      centred_(options.centered),
       window_(take_ref(gtk_window_new(GTK_WINDOW_TOPLEVEL))),
       layout_(take_ref(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))),
       content_manager_(adopt_ref(webkit_user_content_manager_new())),
@@ -74,9 +74,9 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
   gtk_window_set_title(window, title_.c_str());
   // The content area is the web view: its minimum is the window's minimum, and a window the
   // user cannot resize keeps exactly the requested size.
-  const Size fixed = spec.resizable ? spec.min_inner_size : spec.inner_size;
+  const Size fixed = options.resizable ? options.min_inner_size : options.inner_size;
   gtk_widget_set_size_request(web_view_.get(), fixed.width, fixed.height);
-  gtk_window_set_resizable(window, spec.resizable ? TRUE : FALSE);
+  gtk_window_set_resizable(window, options.resizable ? TRUE : FALSE);
 
   gtk_box_pack_end(GTK_BOX(layout_.get()), web_view_.get(), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window), layout_.get());
@@ -84,7 +84,7 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
   destroy_connection_.emplace(window_.get(), "destroy", as_callback(&on_destroy), this);
   map_connection_.emplace(window_.get(), "map-event", as_callback(&on_map), this);
 
-  const std::string uri = content_uri(spec.content);
+  const std::string uri = content_uri(options.content);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view_.get()), uri.c_str());
 }
 

@@ -11,7 +11,7 @@
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/gtk/signal_connection.hpp"
 #include "shell/gtk/window_host.hpp"
-#include "shell/window_spec.hpp"
+#include "shell/window_options.hpp"
 
 namespace ivro::shell::gtk {
 
@@ -19,7 +19,7 @@ namespace ivro::shell::gtk {
 // program's own origin) never leaves that origin; a window on an outside address never loads it.
 class ShellWindow {
  public:
-  ShellWindow(WindowHost& host, WebKitWebContext* context, const WindowSpec& spec);
+  ShellWindow(WindowHost& host, WebKitWebContext* context, const WindowOptions& options);
   ShellWindow(const ShellWindow&) = delete;
   ShellWindow& operator=(const ShellWindow&) = delete;
   ShellWindow(ShellWindow&&) = delete;

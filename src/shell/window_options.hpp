@@ -24,7 +24,7 @@ struct AppPage {
 
 using WindowContent = std::variant<ExternalPage, AppPage>;
 
-struct WindowSpec {
+struct WindowOptions {
   std::string label;
   std::string title;
   WindowContent content;
