@@ -49,4 +49,18 @@ nlohmann::json read_url_test_data(const std::filesystem::path& file) {
   return nlohmann::json::parse(replace_lone_surrogate_escapes(text.str()));
 }
 
+std::string url_component(const url::Url& url, std::string_view name) {
+  if (name == "href") return url.href();
+  if (name == "origin") return url.origin();
+  if (name == "protocol") return url.protocol();
+  if (name == "username") return url.username();
+  if (name == "password") return url.password();
+  if (name == "host") return url.host();
+  if (name == "hostname") return url.hostname();
+  if (name == "port") return url.port();
+  if (name == "pathname") return url.pathname();
+  if (name == "search") return url.search();
+  return url.hash();
+}
+
 }  // namespace ivro::testing

@@ -53,19 +53,6 @@ const std::vector<Adjustment>& adjustments() {
   return table;
 }
 
-std::string getter(const ivro::url::Url& url, const std::string& name) {
-  if (name == "href") return url.href();
-  if (name == "origin") return url.origin();
-  if (name == "protocol") return url.protocol();
-  if (name == "username") return url.username();
-  if (name == "password") return url.password();
-  if (name == "host") return url.host();
-  if (name == "hostname") return url.hostname();
-  if (name == "port") return url.port();
-  if (name == "pathname") return url.pathname();
-  if (name == "search") return url.search();
-  return url.hash();
-}
 
 // What is wrong with our answer for one entry, or nothing.
 std::vector<std::string> check_entry(json entry, int& adjusted) {
@@ -98,7 +85,7 @@ std::vector<std::string> check_entry(json entry, int& adjusted) {
                            "pathname", "search", "hash"}) {
     if (!entry.contains(name)) continue;
     const auto expected = entry[name].get<std::string>();
-    const auto actual = getter(*url, name);
+    const auto actual = ivro::testing::url_component(*url, name);
     if (expected != actual) problems.push_back(std::string(name) + ": expected " + json(expected).dump() + ", got " + json(actual).dump());
   }
   return problems;

@@ -109,19 +109,6 @@ std::string comparison_script(const std::vector<Case>& cases) {
          "})()";
 }
 
-json component(const ivro::url::Url& url, std::string_view name) {
-  if (name == "href") return url.href();
-  if (name == "origin") return url.origin();
-  if (name == "protocol") return url.protocol();
-  if (name == "username") return url.username();
-  if (name == "password") return url.password();
-  if (name == "host") return url.host();
-  if (name == "hostname") return url.hostname();
-  if (name == "port") return url.port();
-  if (name == "pathname") return url.pathname();
-  if (name == "search") return url.search();
-  return url.hash();
-}
 
 // Our answer in the script's form.
 json our_answer(const Case& c) {
@@ -133,7 +120,7 @@ json our_answer(const Case& c) {
   }
   if (!url) return {{"failure", url.error()}};
   json answer = json::object();
-  for (std::string_view name : kComponents) answer[std::string(name)] = component(*url, name);
+  for (std::string_view name : kComponents) answer[std::string(name)] = ivro::testing::url_component(*url, name);
   return answer;
 }
 
