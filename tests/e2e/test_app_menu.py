@@ -76,11 +76,11 @@ class MenuBarTest(ProgramTestCase):
                  for menu in bar["menus"]]
         self.assertEqual(menus, [("menu", name, entries) for name, entries in EXPECTED_MENUS],
                          f"menus of window {title!r}")
-        for item in bar["menus"] + [e for menu in bar["menus"] for e in menu["entries"]]:
-            if item["role"] != SEPARATOR:
-                with self.subTest(window=title, item=item["name"]):
-                    access_key, path, _ = split_key_binding(item["key_binding"])
-                    self.assertEqual((access_key, path), ("", ""), "an access key is set")
+        items = bar["menus"] + [e for menu in bar["menus"] for e in menu["entries"]]
+        with_access_keys = [(item["name"], item["key_binding"]) for item in items
+                            if item["role"] != SEPARATOR
+                            and split_key_binding(item["key_binding"])[:2] != ("", "")]
+        self.assertEqual(with_access_keys, [], f"access keys in the menus of window {title!r}")
 
     def test_every_window_carries_the_two_menus(self):
         program = self.launch(accessible=True)
