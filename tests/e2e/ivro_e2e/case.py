@@ -35,6 +35,7 @@ class ProgramTestCase(unittest.TestCase):
         env = dict(extra_env or {})
         accessibility = None
         if accessible:
+            self.display.forget_accessibility_bus()
             accessibility = AccessibilityBus(self.home, self.logs).start()
             self.addCleanup(accessibility.stop)
             env.update(accessibility.program_env())

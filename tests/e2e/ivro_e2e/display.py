@@ -81,6 +81,13 @@ class Display:
         values = [int(v) for v in out.split("=", 1)[1].split(",")[:4]]
         return tuple(values)
 
+    def forget_accessibility_bus(self):
+        """Removes the accessibility bus address published on the root window. A program
+        that ran on this display with the desktop bus that X11 starts on demand leaves the
+        address of that run's accessibility bus there, long gone, and the toolkit prefers
+        it to the one of the session the next program runs in."""
+        self.run("xprop", "-root", "-remove", "AT_SPI_BUS")
+
     def screenshot(self, path):
         path = pathlib.Path(path)
         path.parent.mkdir(parents=True, exist_ok=True)
