@@ -13,7 +13,6 @@ MANIFEST = json.loads((pathlib.Path(__file__).resolve().parents[2] / "manifest" 
                       .read_text(encoding="utf-8"))
 VERSION_MESSAGE = f"IVRO Desktop V{MANIFEST['version']}\n{MANIFEST['makerNotice']}"
 
-
 SEPARATOR = "separator"
 # Each menu of the bar with its entries in order: label and shortcut, or a separator.
 EXPECTED_MENUS = [
@@ -54,6 +53,12 @@ def split_key_binding(binding):
     return access_key, path, shortcut
 
 
+def has_access_key(binding):
+    """Whether the entry is reached by an underlined letter, alone or after its menu's."""
+    parsed = split_key_binding(binding)
+    return parsed is not None and parsed[:2] != ("", "")
+
+
 def entry_summary(entry):
     if entry["role"] == SEPARATOR:
         return SEPARATOR
@@ -78,8 +83,7 @@ class MenuBarTest(ProgramTestCase):
                          f"menus of window {title!r}")
         items = bar["menus"] + [e for menu in bar["menus"] for e in menu["entries"]]
         with_access_keys = [(item["name"], item["key_binding"]) for item in items
-                            if item["role"] != SEPARATOR
-                            and split_key_binding(item["key_binding"])[:2] != ("", "")]
+                            if has_access_key(item["key_binding"])]
         self.assertEqual(with_access_keys, [], f"access keys in the menus of window {title!r}")
 
     def test_every_window_carries_the_two_menus(self):
