@@ -7,56 +7,106 @@ import unittest
 from ivro_e2e import pixels
 from ivro_e2e.case import ProgramTestCase
 from ivro_e2e.polling import wait_until
-from ivro_e2e.program import IvroMenu
+from ivro_e2e.program import IvroMenu, MAIN_TITLE, ONBOARDING_TITLE, SETTINGS_TITLE
 
 MANIFEST = json.loads((pathlib.Path(__file__).resolve().parents[2] / "manifest" / "app.json")
                       .read_text(encoding="utf-8"))
 VERSION_MESSAGE = f"IVRO Desktop V{MANIFEST['version']}\n{MANIFEST['makerNotice']}"
 
+SEPARATOR = "separator"
+# Each menu of the bar with its entries in order: label and shortcut, or a separator.
+EXPECTED_MENUS = [
+    ("IVRO", [
+        ("Cambiar servidor\u2026", ""),
+        ("Recargar", ""),
+        ("Abrir en el navegador", ""),
+        SEPARATOR,
+        ("Acerca de IVRO", ""),
+        SEPARATOR,
+        ("Salir", ""),
+    ]),
+    ("Editar", [
+        ("Deshacer", "Ctrl+Z"),
+        ("Rehacer", "Ctrl+Y"),
+        SEPARATOR,
+        ("Cortar", "Ctrl+X"),
+        ("Copiar", "Ctrl+C"),
+        ("Pegar", "Ctrl+V"),
+        ("Seleccionar todo", "Ctrl+A"),
+    ]),
+]
+MODIFIER_NAMES = {"Primary": "Ctrl", "Control": "Ctrl", "Shift": "Shift", "Alt": "Alt",
+                  "Mod1": "Alt", "Super": "Super"}
+
+
+def split_key_binding(binding):
+    """The toolkit's "access key;key path;shortcut" as (access key, key path, shortcut), the
+    shortcut written as the menu shows it (Ctrl+Z for <Primary>z); None without a binding."""
+    if binding is None:
+        return None
+    access_key, path, accelerator = (binding.split(";") + ["", ""])[:3]
+    modifiers = []
+    while accelerator.startswith("<"):
+        name, accelerator = accelerator[1:].split(">", 1)
+        modifiers.append(MODIFIER_NAMES.get(name, name))
+    shortcut = "+".join(modifiers + [accelerator.upper()]) if accelerator else ""
+    return access_key, path, shortcut
+
+
+def has_access_key(binding):
+    """Whether the entry is reached by an underlined letter, alone or after its menu's."""
+    parsed = split_key_binding(binding)
+    return parsed is not None and parsed[:2] != ("", "")
+
+
+def entry_summary(entry):
+    if entry["role"] == SEPARATOR:
+        return SEPARATOR
+    if entry["role"] != "menu-item":
+        return (entry["role"], entry["name"])
+    binding = split_key_binding(entry["key_binding"])
+    return (entry["name"], binding and binding[2])
+
 
 class MenuBarTest(ProgramTestCase):
-    def menus_of(self, program, window, screenshot=None):
-        """Walks the menu bar with the Right key until it comes back to the first menu and
-        returns where each open menu appeared: (x, width, height)."""
-        first = self.open_menu_bar(program, window)
-        seen = [(first.x, first.width, first.height)]
-        if screenshot:
-            self.screenshot(f"{screenshot}-menu-1")
-        for step in range(2, 5):
-            self.press("Right")
-            current = wait_until(
-                lambda: [(p.x, p.width, p.height) for p in program.menu_popups()
-                         if (p.x, p.width, p.height) != seen[-1]],
-                what="the next menu to open")[0]
-            if current == seen[0]:
-                break
-            seen.append(current)
-            if screenshot:
-                self.screenshot(f"{screenshot}-menu-{step}")
-        self.press("Escape", "Escape")
-        wait_until(lambda: not program.menu_popups(), what="the menus to close")
-        return seen
+    def assert_menu_bar(self, window):
+        """The window's menu bar, read from the accessibility tree as a screen reader reads
+        it: shown, the two menus with their entries in order, and no access keys anywhere."""
+        title = window["title"]
+        bar = window["menu_bar"]
+        self.assertIsNotNone(bar, f"window {title!r} has no menu bar")
+        self.assertTrue(window["showing"] and bar["showing"],
+                        f"the menu bar of window {title!r} is not on screen")
+        menus = [(menu["role"], menu["name"], [entry_summary(e) for e in menu["entries"]])
+                 for menu in bar["menus"]]
+        self.assertEqual(menus, [("menu", name, entries) for name, entries in EXPECTED_MENUS],
+                         f"menus of window {title!r}")
+        items = bar["menus"] + [e for menu in bar["menus"] for e in menu["entries"]]
+        with_access_keys = [(item["name"], item["key_binding"]) for item in items
+                            if has_access_key(item["key_binding"])]
+        self.assertEqual(with_access_keys, [], f"access keys in the menus of window {title!r}")
 
     def test_every_window_carries_the_two_menus(self):
-        program = self.launch()
+        program = self.launch(accessible=True)
         onboarding = program.wait_for_onboarding_window()
         pixels.wait_until_drawn(self.display, onboarding)
-        self.assertEqual(len(self.menus_of(program, onboarding)), 2)
+        for window in program.wait_for_accessible_windows([ONBOARDING_TITLE]):
+            self.assert_menu_bar(window)
 
+        # A window opened later carries the same menu bar.
         self.choose_menu_item(program, onboarding, IvroMenu.CHANGE)
         settings = program.wait_for_settings_window()
         pixels.wait_until_drawn(self.display, settings)
-        self.assertEqual(len(self.menus_of(program, settings)), 2)
+        for window in program.wait_for_accessible_windows([ONBOARDING_TITLE, SETTINGS_TITLE]):
+            self.assert_menu_bar(window)
         program.stop()
 
         self.home.write_settings(self.server.origin)
-        program = self.launch()
-        main = program.wait_for_main_window()
+        program = self.launch(accessible=True)
+        program.wait_for_main_window()
         self.server.wait_for_report("load")
-        menus = self.menus_of(program, main, screenshot="main-window")
-        self.assertEqual(len(menus), 2)
-        # "IVRO" holds five entries and two separators, "Editar" six entries and one.
-        self.assertNotEqual(menus[0][2], menus[1][2])
+        for window in program.wait_for_accessible_windows([MAIN_TITLE]):
+            self.assert_menu_bar(window)
 
 
 class MenuActionTest(ProgramTestCase):

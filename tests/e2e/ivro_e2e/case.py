@@ -7,6 +7,7 @@ import tempfile
 import unittest
 
 from . import session
+from .accessibility import AccessibilityBus
 from .polling import wait_until
 from .program import Program, ProgramHome
 from .stand_in_server import StandInServer
@@ -27,10 +28,19 @@ class ProgramTestCase(unittest.TestCase):
         self.logs = self.output / "logs" / _safe_name(self.id())
         shutil.rmtree(self.logs, ignore_errors=True)
 
-    def launch(self, display=True, extra_env=None):
-        """Starts ivro-desktop for this test's user; it is stopped at the end of the test."""
+    def launch(self, display=True, extra_env=None, accessible=False):
+        """Starts ivro-desktop for this test's user; it is stopped at the end of the test.
+        With `accessible`, the program runs in a desktop session bus of its own with the
+        accessibility bus behind it, and `program.accessibility` reads its windows."""
+        env = dict(extra_env or {})
+        accessibility = None
+        if accessible:
+            self.display.forget_accessibility_bus()
+            accessibility = AccessibilityBus(self.home, self.logs).start()
+            self.addCleanup(accessibility.stop)
+            env.update(accessibility.program_env())
         program = Program(session.binary(), self.home, self.display if display else None,
-                          self.logs, extra_env)
+                          self.logs, env, accessibility)
         program.start()
         self.addCleanup(program.stop)
         return program

@@ -2,11 +2,11 @@
 
 import os
 import pathlib
-import select
 import shutil
 import subprocess
 import tempfile
 
+from .pipes import read_line
 from .polling import wait_until
 
 HERE = pathlib.Path(__file__).resolve().parent
@@ -32,7 +32,7 @@ class Display:
                  f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write_end)
-            self.name = ":" + _read_line(read_end, timeout=30)
+            self.name = ":" + read_line(read_end, timeout=30, program="Xvfb")
         finally:
             os.close(read_end)
         # The window manager reads nothing of the user's own configuration.
@@ -81,21 +81,15 @@ class Display:
         values = [int(v) for v in out.split("=", 1)[1].split(",")[:4]]
         return tuple(values)
 
+    def forget_accessibility_bus(self):
+        """Removes the accessibility bus address published on the root window. A program
+        that ran on this display with the desktop bus that X11 starts on demand leaves the
+        address of that run's accessibility bus there, long gone, and the toolkit prefers
+        it to the one of the session the next program runs in."""
+        self.run("xprop", "-root", "-remove", "AT_SPI_BUS")
+
     def screenshot(self, path):
         path = pathlib.Path(path)
         path.parent.mkdir(parents=True, exist_ok=True)
         self.run("import", "-window", "root", str(path))
         return path
-
-
-def _read_line(fd, timeout):
-    data = b""
-    while not data.endswith(b"\n"):
-        ready, _, _ = select.select([fd], [], [], timeout)
-        if not ready:
-            raise RuntimeError("Xvfb did not report its display number")
-        chunk = os.read(fd, 64)
-        if not chunk:
-            raise RuntimeError("Xvfb ended before reporting its display number")
-        data += chunk
-    return data.decode().strip()

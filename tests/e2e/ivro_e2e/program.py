@@ -102,10 +102,11 @@ def base_environment():
 
 
 class Program:
-    def __init__(self, binary, home, display, log_dir, extra_env=None):
+    def __init__(self, binary, home, display, log_dir, extra_env=None, accessibility=None):
         self.binary = binary
         self.home = home
         self.display = display
+        self.accessibility = accessibility
         self.log_dir = pathlib.Path(log_dir)
         self.extra_env = dict(extra_env or {})
         self.process = None
@@ -184,6 +185,15 @@ class Program:
     def wait_for_settings_window(self, timeout=30):
         return self.wait_for_window(is_settings_window, "the settings window", timeout)
 
+    def wait_for_accessible_windows(self, titles, timeout=30):
+        """The program's windows as the accessibility tree shows them (see
+        accessible_menus.py), once exactly windows with these titles are there."""
+        what = f"accessible windows titled {sorted(titles)}"
+        def found():
+            self.ensure_running(what)
+            windows = self.accessibility.windows_of(self.pid)
+            return windows if sorted(w["title"] for w in windows) == sorted(titles) else None
+        return wait_until(found, timeout=timeout, what=what)
 
     def menu_popups(self):
         return [w for w in self.windows() if w.kind in ("DROPDOWN_MENU", "POPUP_MENU", "MENU")]
