@@ -13,6 +13,7 @@
 #include "core/app_context.hpp"
 #include "core/app_menu.hpp"
 #include "core/commands.hpp"
+#include "core/system_error_text.hpp"
 #include "main/setup.hpp"
 #include "shell/load_default_icon.hpp"
 #include "shell/run.hpp"
@@ -48,21 +49,17 @@ void* build_context(void* data) noexcept {
   return nullptr;
 }
 
-std::string os_error_text(int code) {
-  return std::system_category().message(code) + " (os error " + std::to_string(code) + ")";
-}
-
 // Runs build_context on a thread with the large stack and waits for it; fails with the
 // system's error when that thread cannot be created.
 std::optional<std::string> build_on_context_thread(ContextBuild& build) {
   pthread_attr_t attributes;
   int code = pthread_attr_init(&attributes);
-  if (code != 0) return os_error_text(code);
+  if (code != 0) return ivro::system_error_text({code, std::system_category()});
   code = pthread_attr_setstacksize(&attributes, context_stack_size);
   pthread_t thread{};
   if (code == 0) code = pthread_create(&thread, &attributes, build_context, &build);
   pthread_attr_destroy(&attributes);
-  if (code != 0) return os_error_text(code);
+  if (code != 0) return ivro::system_error_text({code, std::system_category()});
   pthread_join(thread, nullptr);
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 
 #include "shell/gtk/app_dirs.hpp"
 #include "shell/gtk/default_handler.hpp"
+#include "shell/gtk/menu_bar.hpp"
 #include "shell/gtk/web_profile.hpp"
 
 namespace ivro::shell::gtk {
@@ -18,28 +19,6 @@ struct CloseRequest {
   std::string label;
   guint source = 0;
 };
-
-const char* editing_command(StandardAction action) {
-  switch (action) {
-    case StandardAction::undo:
-      return WEBKIT_EDITING_COMMAND_UNDO;
-    case StandardAction::redo:
-      return WEBKIT_EDITING_COMMAND_REDO;
-    case StandardAction::cut:
-      return WEBKIT_EDITING_COMMAND_CUT;
-    case StandardAction::copy:
-      return WEBKIT_EDITING_COMMAND_COPY;
-    case StandardAction::paste:
-      return WEBKIT_EDITING_COMMAND_PASTE;
-    case StandardAction::select_all:
-      return WEBKIT_EDITING_COMMAND_SELECT_ALL;
-    case StandardAction::quit:
-      return nullptr;
-  }
-  return nullptr;
-}
-
-std::string failure_text(const std::exception& error) { return error.what(); }
 
 }  // namespace
 
@@ -79,7 +58,7 @@ std::expected<void, std::string> GtkShell::create_window_impl(const WindowOption
     shown.show();
     return {};
   } catch (const std::exception& error) {
-    return std::unexpected("the window could not be created: " + failure_text(error));
+    return std::unexpected(std::string("the window could not be created: ") + error.what());
   }
 }
 
@@ -98,7 +77,7 @@ std::expected<void, std::string> GtkShell::request_close_impl(std::string_view l
     pending_closes_.insert(raw->source);
     return {};
   } catch (const std::exception& error) {
-    return std::unexpected("the close request could not be queued: " + failure_text(error));
+    return std::unexpected(std::string("the close request could not be queued: ") + error.what());
   }
 }
 
@@ -124,7 +103,7 @@ std::expected<void, std::string> GtkShell::set_app_menu_impl(const MenuBar& bar)
     for (auto& [label, window] : windows_) window->set_menu(*menu_);
     return {};
   } catch (const std::exception& error) {
-    return std::unexpected("the menu could not be built: " + failure_text(error));
+    return std::unexpected(std::string("the menu could not be built: ") + error.what());
   }
 }
 
@@ -159,8 +138,8 @@ void GtkShell::menu_activated(std::string_view label, const MenuItem& item) {
   if (standard == nullptr) return;
   if (standard->action == StandardAction::quit) {
     quit_impl();
-  } else if (ShellWindow* window = find(label)) {
-    window->run_editing_command(editing_command(standard->action));
+  } else if (ShellWindow* window = find(label); window != nullptr) {
+    if (auto edit = edit_action(standard->action)) window->run_editing_command(edit->command);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include <webkit2/webkit2.h>
+
 #include "shell/gtk/callback_cast.hpp"
 
 namespace ivro::shell::gtk {
@@ -25,26 +27,6 @@ void on_item_activate(GtkMenuItem* /*widget*/, gpointer data) noexcept {
 
 void free_item_closure(gpointer data, GClosure* /*closure*/) noexcept { delete static_cast<ItemClosure*>(data); }
 
-std::optional<guint> shortcut_key(StandardAction action) {
-  switch (action) {
-    case StandardAction::undo:
-      return GDK_KEY_z;
-    case StandardAction::redo:
-      return GDK_KEY_y;
-    case StandardAction::cut:
-      return GDK_KEY_x;
-    case StandardAction::copy:
-      return GDK_KEY_c;
-    case StandardAction::paste:
-      return GDK_KEY_v;
-    case StandardAction::select_all:
-      return GDK_KEY_a;
-    case StandardAction::quit:
-      return std::nullopt;
-  }
-  return std::nullopt;
-}
-
 struct MenuBuilder {
   std::shared_ptr<const MenuItemHandler> handler;
   GtkAccelGroup* shortcuts;
@@ -60,8 +42,8 @@ struct MenuBuilder {
 
   GtkWidget* operator()(const StandardMenuItem& standard) const {
     GtkWidget* widget = labelled_item(standard.label, standard);
-    if (auto key = shortcut_key(standard.action)) {
-      gtk_widget_add_accelerator(widget, "activate", shortcuts, *key, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE);
+    if (auto edit = edit_action(standard.action)) {
+      gtk_widget_add_accelerator(widget, "activate", shortcuts, edit->key, GDK_CONTROL_MASK, GTK_ACCEL_VISIBLE);
     }
     return widget;
   }
@@ -70,6 +52,26 @@ struct MenuBuilder {
 };
 
 }  // namespace
+
+std::optional<EditAction> edit_action(StandardAction action) {
+  switch (action) {
+    case StandardAction::undo:
+      return EditAction{WEBKIT_EDITING_COMMAND_UNDO, GDK_KEY_z};
+    case StandardAction::redo:
+      return EditAction{WEBKIT_EDITING_COMMAND_REDO, GDK_KEY_y};
+    case StandardAction::cut:
+      return EditAction{WEBKIT_EDITING_COMMAND_CUT, GDK_KEY_x};
+    case StandardAction::copy:
+      return EditAction{WEBKIT_EDITING_COMMAND_COPY, GDK_KEY_c};
+    case StandardAction::paste:
+      return EditAction{WEBKIT_EDITING_COMMAND_PASTE, GDK_KEY_v};
+    case StandardAction::select_all:
+      return EditAction{WEBKIT_EDITING_COMMAND_SELECT_ALL, GDK_KEY_a};
+    case StandardAction::quit:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
 
 WindowMenuBar build_menu_bar(const MenuBar& model, const MenuItemHandler& on_activate) {
   WindowMenuBar result{.bar = take_ref(gtk_menu_bar_new()), .shortcuts = adopt_ref(gtk_accel_group_new())};

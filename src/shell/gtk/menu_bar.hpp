@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <gtk/gtk.h>
 
@@ -8,6 +9,15 @@
 #include "shell/menu_model.hpp"
 
 namespace ivro::shell::gtk {
+
+// What a standard edit item does in the focused web content, and its Control-key shortcut.
+struct EditAction {
+  const char* command;  // one of the web view's editing commands
+  guint key;
+};
+
+// The edit action of a standard item, or nothing for an item that is not an edit (quit).
+[[nodiscard]] std::optional<EditAction> edit_action(StandardAction action);
 
 // Called with the item the user chose (by click or by its keyboard shortcut).
 using MenuItemHandler = std::function<void(const MenuItem&)>;
