@@ -14,11 +14,11 @@ using shell::StandardMenuItem;
 shell::Menu program_menu() {
   return {.label = "IVRO",
           .items = {
-              CustomMenuItem{.id = "change", .label = "Cambiar servidor…"},
-              CustomMenuItem{.id = "reload", .label = "Recargar"},
-              CustomMenuItem{.id = "open", .label = "Abrir en el navegador"},
+              CustomMenuItem{.id = std::string(menu_ids::change), .label = "Cambiar servidor…"},
+              CustomMenuItem{.id = std::string(menu_ids::reload), .label = "Recargar"},
+              CustomMenuItem{.id = std::string(menu_ids::open), .label = "Abrir en el navegador"},
               MenuSeparator{},
-              CustomMenuItem{.id = "about", .label = "Acerca de IVRO"},
+              CustomMenuItem{.id = std::string(menu_ids::about), .label = "Acerca de IVRO"},
               MenuSeparator{},
               StandardMenuItem{.action = StandardAction::quit, .label = "Salir"},
           }};

@@ -10,6 +10,14 @@ namespace shell {
 class Shell;
 }
 
+// The ids of the program's own menu items, as the menu carries them and the handler compares them.
+namespace menu_ids {
+inline constexpr std::string_view change = "change";
+inline constexpr std::string_view reload = "reload";
+inline constexpr std::string_view open = "open";
+inline constexpr std::string_view about = "about";
+}  // namespace menu_ids
+
 // Builds the "IVRO" / "Editar" menu bar and installs it as the application menu.
 [[nodiscard]] std::expected<void, std::string> install_app_menu(shell::Shell& app);
 // What a custom menu item does, by its exact id.

@@ -40,13 +40,13 @@ void open_stored_server(shell::Shell& app) {
 }  // namespace
 
 void handle_menu_event(shell::Shell& app, std::string_view id) {
-  if (id == "change") {
+  if (id == menu_ids::change) {
     (void)open_settings_window(app);
-  } else if (id == "reload") {
+  } else if (id == menu_ids::reload) {
     app.eval_script(labels::main, "window.location.reload()");
-  } else if (id == "open") {
+  } else if (id == menu_ids::open) {
     open_stored_server(app);
-  } else if (id == "about") {
+  } else if (id == menu_ids::about) {
     show_about(app);
   }
 }
