@@ -1,5 +1,7 @@
 #include "shell/gtk/bridge_protocol.hpp"
 
+#include "core/json_string_literal.hpp"
+
 namespace ivro::shell::gtk {
 namespace {
 
@@ -21,7 +23,7 @@ std::string bridge_script(std::string_view window_label) {
   const stringify = JSON.stringify;
   const bridge = Object.freeze({
     label: )js";
-  script += to_json_text(nlohmann::json(std::string(window_label)));
+  script += json_string_literal(window_label);
   script += R"js(,
     invoke(command, args) {
       const message = stringify({ command: String(command), args: args === undefined ? {} : args });
