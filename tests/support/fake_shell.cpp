@@ -6,6 +6,16 @@ void FakeShell::run_pending_closes() {
   std::erase_if(windows_, [](const auto& entry) { return entry.second.close_requested; });
 }
 
+std::expected<void, std::string> FakeShell::open_page_window(std::string label, std::string title) {
+  return create_window({.label = std::move(label),
+                        .title = std::move(title),
+                        .content = shell::AppPage{"index.html"},
+                        .inner_size = {540, 700},
+                        .min_inner_size = {440, 620},
+                        .resizable = false,
+                        .centered = true});
+}
+
 const FakeShell::Window* FakeShell::window(std::string_view label) const {
   auto found = windows_.find(label);
   return found == windows_.end() ? nullptr : &found->second;

@@ -31,6 +31,8 @@ class FakeShell final : public shell::Shell {
   void fail_config_dir(std::string description) { config_dir_failure_ = std::move(description); }
   void fail_launch(std::string description) { launch_failure_ = std::move(description); }
   void run_pending_closes();
+  // Opens a window on the built-in page (540 × 700) under any label, as a test's starting point.
+  [[nodiscard]] std::expected<void, std::string> open_page_window(std::string label, std::string title = "IVRO");
 
   // Observations.
   [[nodiscard]] const Window* window(std::string_view label) const;

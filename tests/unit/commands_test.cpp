@@ -49,13 +49,7 @@ struct CommandsTest : ::testing::Test {
   std::filesystem::path settings_file() const { return config / "settings.json"; }
 
   void open_page_window(std::string_view label) {
-    ASSERT_TRUE(app.create_window({.label = std::string(label),
-                                   .title = "IVRO",
-                                   .content = shell::AppPage{"index.html"},
-                                   .inner_size = {540, 700},
-                                   .min_inner_size = {440, 620},
-                                   .resizable = false,
-                                   .centered = true}));
+    ASSERT_TRUE(app.open_page_window(std::string(label)));
   }
 };
 

@@ -45,9 +45,7 @@ class MenuActionsTest : public ::testing::Test {
  protected:
   void open_windows(FakeShell& shell, const std::vector<std::string>& labels) {
     for (const auto& label : labels) {
-      ASSERT_TRUE(shell.create_window({.label = label, .title = label, .content = shell::AppPage{"index.html"},
-                                       .inner_size = {100, 100}, .min_inner_size = {100, 100}})
-                      .has_value());
+      ASSERT_TRUE(shell.open_page_window(label, label));
     }
   }
 

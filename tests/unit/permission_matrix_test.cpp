@@ -72,13 +72,7 @@ TEST(PermissionMatrix, EveryCommandFromEveryWindowAndOriginClass) {
         const auto config = dir.path() / "config";
         testing::FakeShell app{config};
         for (const auto& open : window_labels) {
-          ASSERT_TRUE(app.create_window({.label = open,
-                                         .title = "IVRO",
-                                         .content = shell::AppPage{"index.html"},
-                                         .inner_size = {540, 700},
-                                         .min_inner_size = {},
-                                         .resizable = true,
-                                         .centered = false}));
+          ASSERT_TRUE(app.open_page_window(open));
         }
         const auto before = observable_state(app, config);
 
@@ -111,13 +105,7 @@ TEST(PermissionMatrix, CoversEveryBuiltinCommand) {
 TEST(BuiltinFacilities, AnswerForTheCallingWindow) {
   testing::TempDir dir;
   testing::FakeShell app{dir.path()};
-  ASSERT_TRUE(app.create_window({.label = "settings",
-                                 .title = "IVRO · Cambiar servidor",
-                                 .content = shell::AppPage{"index.html"},
-                                 .inner_size = {540, 700},
-                                 .min_inner_size = {},
-                                 .resizable = false,
-                                 .centered = true}));
+  ASSERT_TRUE(app.open_page_window("settings", "IVRO · Cambiar servidor"));
   const shell::AppBuilder builder;
   AppContext context;
   context.package = *build_package_info();
