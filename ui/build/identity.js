@@ -21,8 +21,8 @@ function escapeHtml(text) {
   return text.replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
 }
 
-// index.html names the values as %IVRO_VERSION% and %IVRO_EXAMPLE_SERVER_URL%; scripts import them
-// from 'virtual:ivro-identity'.
+// index.html names the values as %IVRO_VERSION% and %IVRO_EXAMPLE_SERVER_URL%; scripts import the example
+// address from 'virtual:ivro-identity'.
 export function identityPlugin() {
   return {
     name: 'ivro-identity',
@@ -35,9 +35,8 @@ export function identityPlugin() {
     load(id) {
       if (id !== resolvedVirtualId) return null;
       this.addWatchFile(manifestPath);
-      const { version, exampleServerUrl } = readIdentity();
-      return `export const version = ${JSON.stringify(version)};\n`
-        + `export const exampleServerUrl = ${JSON.stringify(exampleServerUrl)};\n`;
+      const { exampleServerUrl } = readIdentity();
+      return `export const exampleServerUrl = ${JSON.stringify(exampleServerUrl)};\n`;
     },
     transformIndexHtml(html) {
       const { version, exampleServerUrl } = readIdentity();
