@@ -53,16 +53,16 @@ Answer dispatch_call(Shell& app, const AppBuilder& builder, const AppContext& co
       // The call carries no page address, so remote grants never apply through it.
       .page_url = std::nullopt,
   };
-  const bool granted = !permissions::matching_grants(context.permissions, call.command, caller).empty();
+  auto granted = [&] { return !permissions::matching_grants(context.permissions, call.command, caller).empty(); };
 
   auto program = std::ranges::find(builder.commands, call.command, &Command::name);
   if (program != builder.commands.end()) {
     // The program declares no permissions for its own commands: local pages may call them all.
-    if (!caller.local && !granted) return refuse(call.command);
+    if (!caller.local && !granted()) return refuse(call.command);
     return run_program_command(app, *program, call);
   }
   if (const auto* builtin = find_builtin_command(call.command)) {
-    if (!granted) return refuse(call.command);
+    if (!granted()) return refuse(call.command);
     auto result = builtin->run(app, context, call);
     if (!result) return std::unexpected(nlohmann::json(result.error()));
     return *result;
