@@ -27,6 +27,12 @@ function computed(page, selector, properties, pseudo = null) {
   }, [properties, pseudo]);
 }
 
+// The field eases its border and ring in over a short transition; read the
+// style once it has come to rest, not part-way through.
+function transitionsSettled(page, selector) {
+  return page.$eval(selector, (element) => Promise.all(element.getAnimations().map((animation) => animation.finished)).then(() => undefined));
+}
+
 function box(page, selector) {
   return page.$eval(selector, (element) => {
     const { x, y, width, height } = element.getBoundingClientRect();
@@ -89,13 +95,14 @@ describe('page look', () => {
 
   test('focusing the input rings the whole field, with no outline on the input', async () => {
     const page = await openReady(harness);
+    await transitionsSettled(page, '.field');
     const focused = await computed(page, '.field', ['border-top-color', 'box-shadow']);
     assert.equal(focused['border-top-color'], 'rgb(255, 107, 61)');
     assert.equal(focused['box-shadow'], 'rgba(255, 107, 61, 0.13) 0px 0px 0px 4px');
     assert.equal((await computed(page, '#url', ['outline-style']))['outline-style'], 'none');
 
     await page.evaluate(() => document.getElementById('url').blur());
-    await page.waitForFunction(() => getComputedStyle(document.querySelector('.field')).boxShadow === 'none');
+    await transitionsSettled(page, '.field');
     const resting = await computed(page, '.field', ['border-top-color']);
     assert.equal(resting['border-top-color'], 'rgb(222, 212, 199)');
   });
