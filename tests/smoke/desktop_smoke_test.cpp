@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <expected>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -126,12 +127,32 @@ class DesktopSmokeTest : public ::testing::Test {
     return tool.wait_for_exit(40s).value_or(-1);
   }
 
-  // What the tool printed, or nothing when it failed.
-  [[nodiscard]] std::optional<std::string> tool_output(const std::vector<std::string>& argv,
-                                                       const std::string& name) const {
+  // What the tool printed, or what went wrong.
+  [[nodiscard]] std::expected<std::string, std::string> tool_output(const std::vector<std::string>& argv,
+                                                                    const std::string& name) const {
     Process tool(argv, display_env(), temp_.path(), name);
-    if (!tool.spawned() || tool.wait_for_exit(40s) != 0) return std::nullopt;
+    if (!tool.spawned()) return std::unexpected(argv[0] + " could not be started");
+    const auto status = tool.wait_for_exit(40s);
+    if (status != 0) {
+      return std::unexpected(argv[0] + " ended with " + (status ? std::to_string(*status) : "no status") + ": " +
+                             tool.errors());
+    }
     return tool.output();
+  }
+
+  // The id of the program's visible window. xdotool gives up with an X error when any window
+  // closes while it walks the tree (the web view opens and drops helper windows at start), so
+  // the search is asked again until the window is there.
+  [[nodiscard]] std::expected<std::string, std::string> program_window() const {
+    const auto deadline = std::chrono::steady_clock::now() + 40s;
+    std::string last_failure;
+    while (std::chrono::steady_clock::now() < deadline) {
+      const auto found = tool_output({"xdotool", "search", "--onlyvisible", "--name", "^IVRO$"}, "search");
+      if (found && !found->empty()) return found->substr(0, found->find('\n'));
+      last_failure = found ? "no window yet" : found.error();
+      std::this_thread::sleep_for(200ms);
+    }
+    return std::unexpected("no visible window named IVRO: " + last_failure);
   }
 
   ivro::testing::TempDir temp_;
@@ -150,8 +171,8 @@ TEST_F(DesktopSmokeTest, ShowsItsWindowAndEndsWhenSalirIsChosen) {
   Process program({IVRO_DESKTOP_BINARY}, display_env(), temp_.path(), "program");
   ASSERT_TRUE(program.spawned());
 
-  ASSERT_EQ(run_tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^IVRO$"}, "search"), 0)
-      << program.errors();
+  const auto window = program_window();
+  ASSERT_TRUE(window.has_value()) << window.error() << "\nprogram: " << program.errors();
   EXPECT_FALSE(program.wait_for_exit(2s).has_value()) << "the program ended on its own: " << program.errors();
 
   // F10 opens the first menu ("IVRO"); Up wraps to its last item, "Salir".
@@ -181,15 +202,14 @@ TEST_F(DesktopSmokeTest, ItsWindowCarriesTheProgramIcon) {
   Process program({IVRO_DESKTOP_BINARY}, display_env(), temp_.path(), "program");
   ASSERT_TRUE(program.spawned());
 
-  const auto found = tool_output({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^IVRO$"}, "search");
-  ASSERT_TRUE(found.has_value()) << program.errors();
-  const std::string window = found->substr(0, found->find('\n'));
+  const auto window = program_window();
+  ASSERT_TRUE(window.has_value()) << window.error() << "\nprogram: " << program.errors();
   // As numbers: width, height, then one ARGB word a pixel, top row first; xprop reads only
   // the first 250,000 bytes of a property unless told otherwise.
   const auto property =
-      tool_output({"xprop", "-len", "4194304", "-id", window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"},
+      tool_output({"xprop", "-len", "4194304", "-id", *window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"},
                   "xprop");
-  ASSERT_TRUE(property.has_value());
+  ASSERT_TRUE(property.has_value()) << property.error();
   ASSERT_NE(property->find("_NET_WM_ICON = "), std::string::npos) << "no icon on the window: " << *property;
   const auto numbers = property_numbers(*property);
 
