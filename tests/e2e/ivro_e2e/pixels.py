@@ -2,7 +2,7 @@
 
 import subprocess
 
-from .polling import wait_until
+from .polling import WaitTimeout, wait_until
 
 
 def window_statistics(display, window):
@@ -20,19 +20,18 @@ def wait_until_drawn(display, window, timeout=60):
     two looks count as the same picture when their grey-level statistics agree closely; a page
     still loading or a font swap changes them far more than a caret does.
     """
-    previous = [None]
+    looks = []
 
     def settled():
-        try:
-            current = window_statistics(display, window)
-        except (RuntimeError, ValueError, subprocess.TimeoutExpired):
+        looks.append(window_statistics(display, window))
+        del looks[:-2]
+        if looks[-1][1] <= 0.02:
             return False
-        if current[1] <= 0.02:
-            return False
-        done = previous[0] is not None and all(abs(a - b) < 0.001 for a, b in zip(current, previous[0]))
-        previous[0] = current
-        return done
-    wait_until(settled, timeout=timeout, interval=0.4, what="the window's page to be drawn")
+        return len(looks) == 2 and all(abs(a - b) < 0.001 for a, b in zip(*looks))
+    try:
+        wait_until(settled, timeout=timeout, interval=0.4, what="the window's page to be drawn")
+    except WaitTimeout as timeout_error:
+        raise WaitTimeout(f"{timeout_error}; last looks (mean, deviation): {looks}") from None
 
 
 def shows_content(display, window):
