@@ -75,7 +75,9 @@ def tree_memory_mib(root_pid):
 
 
 def first_window_visible(display, pid):
-    # By title: the toolkit maps nameless helper windows of its own long before the real one.
+    # One search, not the e2e harness's full description of every window, so that a look
+    # costs milliseconds; by title, since the toolkit maps nameless helper windows of its own
+    # long before the real one.
     result = display.run_result("xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^IVRO")
     return result.returncode == 0 and result.stdout.strip() != ""
 

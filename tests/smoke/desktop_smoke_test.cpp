@@ -142,8 +142,9 @@ class DesktopSmokeTest : public ::testing::Test {
 
   // The id of the program's visible window. xdotool gives up with an X error when any window
   // closes while it walks the tree (the web view opens and drops helper windows at start), so
-  // the search is asked again until the window is there.
-  [[nodiscard]] std::expected<std::string, std::string> program_window() const {
+  // the search is asked again until the window is there. A failure carries what the program
+  // wrote on its error stream.
+  [[nodiscard]] std::expected<std::string, std::string> program_window(const Process& program) const {
     const auto deadline = std::chrono::steady_clock::now() + 40s;
     std::string last_failure;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -152,7 +153,7 @@ class DesktopSmokeTest : public ::testing::Test {
       last_failure = found ? "no window yet" : found.error();
       std::this_thread::sleep_for(200ms);
     }
-    return std::unexpected("no visible window named IVRO: " + last_failure);
+    return std::unexpected("no visible window named IVRO: " + last_failure + "\nprogram: " + program.errors());
   }
 
   ivro::testing::TempDir temp_;
@@ -171,8 +172,8 @@ TEST_F(DesktopSmokeTest, ShowsItsWindowAndEndsWhenSalirIsChosen) {
   Process program({IVRO_DESKTOP_BINARY}, display_env(), temp_.path(), "program");
   ASSERT_TRUE(program.spawned());
 
-  const auto window = program_window();
-  ASSERT_TRUE(window.has_value()) << window.error() << "\nprogram: " << program.errors();
+  const auto window = program_window(program);
+  ASSERT_TRUE(window.has_value()) << window.error();
   EXPECT_FALSE(program.wait_for_exit(2s).has_value()) << "the program ended on its own: " << program.errors();
 
   // F10 opens the first menu ("IVRO"); Up wraps to its last item, "Salir".
@@ -202,8 +203,8 @@ TEST_F(DesktopSmokeTest, ItsWindowCarriesTheProgramIcon) {
   Process program({IVRO_DESKTOP_BINARY}, display_env(), temp_.path(), "program");
   ASSERT_TRUE(program.spawned());
 
-  const auto window = program_window();
-  ASSERT_TRUE(window.has_value()) << window.error() << "\nprogram: " << program.errors();
+  const auto window = program_window(program);
+  ASSERT_TRUE(window.has_value()) << window.error();
   // As numbers: width, height, then one ARGB word a pixel, top row first; xprop reads only
   // the first 250,000 bytes of a property unless told otherwise.
   const auto property =
