@@ -15,7 +15,8 @@ std::expected<void, std::string> show_main_window(shell::Shell& app, std::string
     // The text as given, not the parsed form: the caller chose it, the web view parses it
     // again. replace() keeps the old server page out of the back history, and the window
     // keeps whatever focus it has.
-    app.eval_script(labels::main, "window.location.replace(" + json_string_literal(url) + ");");
+    app.eval_script(labels::main, "window.location.replace(" + json_string_literal(url) + ");",
+                    shell::LoadAddress{parsed->href()});
     return {};
   }
 

@@ -43,7 +43,7 @@ void handle_menu_event(shell::Shell& app, std::string_view id) {
   if (id == menu_ids::change) {
     (void)open_settings_window(app);
   } else if (id == menu_ids::reload) {
-    app.eval_script(labels::main, "window.location.reload()");
+    app.eval_script(labels::main, "window.location.reload()", shell::ReloadPage{});
   } else if (id == menu_ids::open) {
     open_stored_server(app);
   } else if (id == menu_ids::about) {

@@ -38,9 +38,9 @@ std::expected<void, std::string> Shell::request_close(std::string_view label) {
   return request_close_impl(label);
 }
 
-void Shell::eval_script(std::string_view label, std::string_view script) {
+void Shell::eval_script(std::string_view label, std::string_view script, const ScriptNavigation& navigation) {
   if (has_window_impl(label)) {
-    eval_script_impl(label, script);
+    eval_script_impl(label, script, navigation);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "shell/menu_model.hpp"
+#include "shell/script_navigation.hpp"
 #include "shell/window_options.hpp"
 
 namespace ivro::shell {
@@ -29,7 +30,9 @@ class Shell {
   // An ordinary close request, carried out by the event loop after the current event.
   [[nodiscard]] std::expected<void, std::string> request_close(std::string_view label);
   // Hands a script to the window's web view without waiting for it; a refusal is swallowed.
-  void eval_script(std::string_view label, std::string_view script);
+  // The script runs where page script cannot reach or replace what it calls; when it is meant
+  // to move or reload the page, `navigation` says so and the shell makes sure it happens.
+  void eval_script(std::string_view label, std::string_view script, const ScriptNavigation& navigation = {});
   [[nodiscard]] std::expected<WindowState, std::string> window_state(std::string_view label) const;
   [[nodiscard]] std::expected<void, std::string> toggle_maximize(std::string_view label);
 
@@ -50,7 +53,8 @@ class Shell {
   [[nodiscard]] virtual bool has_window_impl(std::string_view label) const = 0;
   [[nodiscard]] virtual std::expected<void, std::string> focus_window_impl(std::string_view label) = 0;
   [[nodiscard]] virtual std::expected<void, std::string> request_close_impl(std::string_view label) = 0;
-  virtual void eval_script_impl(std::string_view label, std::string_view script) = 0;
+  virtual void eval_script_impl(std::string_view label, std::string_view script,
+                                const ScriptNavigation& navigation) = 0;
   [[nodiscard]] virtual WindowState window_state_impl(std::string_view label) const = 0;
   virtual void toggle_maximize_impl(std::string_view label) = 0;
   [[nodiscard]] virtual std::expected<void, std::string> set_app_menu_impl(const MenuBar& bar) = 0;

@@ -1,7 +1,5 @@
 """The application menu bar of every window and what its entries do."""
 
-import json
-import pathlib
 import unittest
 
 from ivro_e2e import pixels
@@ -9,9 +7,6 @@ from ivro_e2e.case import ProgramTestCase
 from ivro_e2e.polling import wait_until
 from ivro_e2e.program import IvroMenu, MAIN_TITLE, ONBOARDING_TITLE, SETTINGS_TITLE
 
-MANIFEST = json.loads((pathlib.Path(__file__).resolve().parents[2] / "manifest" / "app.json")
-                      .read_text(encoding="utf-8"))
-VERSION_MESSAGE = f"IVRO Desktop V{MANIFEST['version']}\n{MANIFEST['makerNotice']}"
 
 SEPARATOR = "separator"
 # Each menu of the bar with its entries in order: label and shortcut, or a separator.
@@ -117,18 +112,40 @@ class MenuActionTest(ProgramTestCase):
         self.server.wait_for_report("load")
         return program, main
 
+    def wait_for_message_box(self, window, shown):
+        """The stand-in page is dark; the web view's message box is light and sits in the
+        middle of the window's page."""
+        def looks_right():
+            grey = pixels.centre_grey(self.display, window)
+            return grey > 0.6 if shown else grey < 0.4
+        wait_until(looks_right, what=f"the message box to {'show' if shown else 'go'}")
+
     def test_about_shows_the_version_message_in_the_main_window(self):
         program, main = self.launch_on_server()
+        self.wait_for_message_box(main, shown=False)
         self.choose_menu_item(program, main, IvroMenu.ABOUT)
-        self.assertEqual(self.server.wait_for_report("alert")["message"], VERSION_MESSAGE)
+        self.wait_for_message_box(main, shown=True)
+        self.screenshot("about-in-main")
+        self.activate(main)
+        self.press("Return")
+        self.wait_for_message_box(main, shown=False)
+
+        # Every stand-in page puts a function of its own in place of window.alert that would
+        # report the message; the box must be the web view's own. The page runs again once the
+        # box is gone, and a message handed to its function would have been reported at once.
+        before = len(self.server.reports_of("input"))
+        self.server.wait_for_field_focus()
+        self.press("x")
+        self.server.wait_for_report("input", after=before)
+        self.assertEqual(self.server.reports_of("alert"), [])
 
         # Chosen from the settings window, the message still goes to the main window.
         self.choose_menu_item(program, main, IvroMenu.CHANGE)
         settings = program.wait_for_settings_window()
         pixels.wait_until_drawn(self.display, settings)
         self.choose_menu_item(program, settings, IvroMenu.ABOUT)
-        alert = self.server.wait_for_report("alert", after=1)
-        self.assertEqual((alert["page"], alert["message"]), ("/", VERSION_MESSAGE))
+        self.activate(main)  # the centred settings window covers the middle of the main one
+        self.wait_for_message_box(main, shown=True)
 
     def test_reload_loads_the_server_page_again(self):
         program, main = self.launch_on_server()
@@ -153,6 +170,7 @@ class MenuActionTest(ProgramTestCase):
     def test_edit_shortcuts_act_on_the_focused_field(self):
         program, main = self.launch_on_server()
         self.activate(main)
+        self.server.wait_for_field_focus()
         steps = [
             (["h", "o", "l", "a"], "hola"),
             (["ctrl+a", "ctrl+c", "End", "ctrl+v"], "holahola"),

@@ -50,8 +50,10 @@ std::expected<void, std::string> FakeShell::request_close_impl(std::string_view 
   return {};
 }
 
-void FakeShell::eval_script_impl(std::string_view label, std::string_view script) {
+void FakeShell::eval_script_impl(std::string_view label, std::string_view script,
+                                 const shell::ScriptNavigation& navigation) {
   at(label).scripts.emplace_back(script);
+  at(label).navigations.push_back(navigation);
 }
 
 shell::WindowState FakeShell::window_state_impl(std::string_view label) const {

@@ -18,6 +18,8 @@ class FakeShell final : public shell::Shell {
   struct Window {
     shell::WindowOptions options;
     std::vector<std::string> scripts;
+    // What each script was declared to start, in the same order.
+    std::vector<shell::ScriptNavigation> navigations;
     int focus_requests = 0;
     bool close_requested = false;
     bool maximized = false;
@@ -47,7 +49,8 @@ class FakeShell final : public shell::Shell {
   bool has_window_impl(std::string_view label) const override;
   std::expected<void, std::string> focus_window_impl(std::string_view label) override;
   std::expected<void, std::string> request_close_impl(std::string_view label) override;
-  void eval_script_impl(std::string_view label, std::string_view script) override;
+  void eval_script_impl(std::string_view label, std::string_view script,
+                        const shell::ScriptNavigation& navigation) override;
   shell::WindowState window_state_impl(std::string_view label) const override;
   void toggle_maximize_impl(std::string_view label) override;
   std::expected<void, std::string> set_app_menu_impl(const shell::MenuBar& bar) override;

@@ -94,6 +94,14 @@ TEST_F(MenuActionsTest, ScriptsGoToTheRightWindowForEveryCombination) {
         }
       }
       EXPECT_EQ(scripts_by_window(shell), expected) << id;
+      // Only the reload is a load the shell must see through; the version message moves nothing.
+      for (const auto& label : open) {
+        const auto& navigations = shell.window(label)->navigations;
+        const bool reloaded = id == "reload" && label == "main";
+        EXPECT_EQ(navigations, reloaded ? std::vector<shell::ScriptNavigation>{shell::ReloadPage{}}
+                                        : std::vector<shell::ScriptNavigation>(expected[label].size()))
+            << id << " in " << label;
+      }
       EXPECT_EQ(shell.windows_created(), static_cast<int>(open.size())) << id;
     }
   }

@@ -92,6 +92,8 @@ TEST_F(WindowsTest, OpenMainWindowIsMovedByScriptWithTheTextExactlyAsPassed) {
             "window.location.replace(\"https://ivro.example.com/a\\\"b\\\\c\\nd</script>\u2028e?q=\\\");alert(1);"
             "(\\\"\");");
   EXPECT_EQ(navigated_address(main->scripts[0]), hostile);
+  // The shell recognises the load by the parsed form, which is what the web view reports.
+  EXPECT_EQ(main->navigations, std::vector<shell::ScriptNavigation>{shell::LoadAddress{url::parse(hostile)->href()}});
   EXPECT_EQ(std::get<shell::ExternalPage>(main->options.content).url, "https://old.example.com/");
   EXPECT_EQ(main->focus_requests, 0) << "navigation never raises the window";
   EXPECT_EQ(app.windows_created(), 1);

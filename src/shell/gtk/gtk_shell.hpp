@@ -37,7 +37,8 @@ class GtkShell final : public Shell, private WindowHost {
   bool has_window_impl(std::string_view label) const override;
   std::expected<void, std::string> focus_window_impl(std::string_view label) override;
   std::expected<void, std::string> request_close_impl(std::string_view label) override;
-  void eval_script_impl(std::string_view label, std::string_view script) override;
+  void eval_script_impl(std::string_view label, std::string_view script,
+                        const ScriptNavigation& navigation) override;
   WindowState window_state_impl(std::string_view label) const override;
   void toggle_maximize_impl(std::string_view label) override;
   std::expected<void, std::string> set_app_menu_impl(const MenuBar& bar) override;

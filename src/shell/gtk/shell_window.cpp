@@ -11,6 +11,10 @@
 namespace ivro::shell::gtk {
 namespace {
 
+// The program's own scripts run in a script world of their own: the page shares the document
+// with them but none of its globals, so it cannot replace what they call (alert, location).
+constexpr const char* program_script_world = "ivro-program";
+
 struct UserScriptUnref {
   void operator()(WebKitUserScript* script) const noexcept { webkit_user_script_unref(script); }
 };
@@ -65,6 +69,7 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
       layout_(take_ref(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))),
       content_manager_(adopt_ref(webkit_user_content_manager_new())),
       web_view_(take_ref(new_web_view(context, content_manager_.get()))) {
+  navigation_guard_.emplace(WEBKIT_WEB_VIEW(web_view_.get()));
   install_bridge(content_manager_.get(), label_);
   const std::string bridge_signal = "script-message-with-reply-received::" + std::string(bridge_channel);
   bridge_connection_.emplace(content_manager_.get(), bridge_signal.c_str(), as_callback(&on_bridge_message), this);
@@ -121,11 +126,12 @@ void ShellWindow::present() { gtk_window_present(GTK_WINDOW(window_.get())); }
 
 void ShellWindow::close() { gtk_window_close(GTK_WINDOW(window_.get())); }
 
-void ShellWindow::eval_script(std::string_view script) {
+void ShellWindow::eval_script(std::string_view script, const ScriptNavigation& navigation) {
   // Not waited for: without a callback the result, and any refusal, are dropped.
   webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(web_view_.get()), script.data(),
-                                      static_cast<gssize>(script.size()), nullptr, nullptr, nullptr, nullptr,
-                                      nullptr);
+                                      static_cast<gssize>(script.size()), program_script_world, nullptr, nullptr,
+                                      nullptr, nullptr);
+  navigation_guard_->expect(navigation);
 }
 
 void ShellWindow::run_editing_command(const char* command) {

@@ -9,8 +9,10 @@
 
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/menu_bar.hpp"
+#include "shell/gtk/navigation_guard.hpp"
 #include "shell/gtk/signal_connection.hpp"
 #include "shell/gtk/window_host.hpp"
+#include "shell/script_navigation.hpp"
 #include "shell/window_options.hpp"
 
 namespace ivro::shell::gtk {
@@ -31,7 +33,7 @@ class ShellWindow {
   void set_menu(const MenuBar& model);
   void present();
   void close();
-  void eval_script(std::string_view script);
+  void eval_script(std::string_view script, const ScriptNavigation& navigation);
   void run_editing_command(const char* command);
   [[nodiscard]] WindowState state() const;
   void toggle_maximize();
@@ -60,6 +62,7 @@ class ShellWindow {
   GObjectPtr<GtkWidget> layout_;
   GObjectPtr<WebKitUserContentManager> content_manager_;
   GObjectPtr<GtkWidget> web_view_;
+  std::optional<NavigationGuard> navigation_guard_;
   std::optional<WindowMenuBar> menu_;
 
   // Declared after the objects they are connected to, so they are disconnected first.

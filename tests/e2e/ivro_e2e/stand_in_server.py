@@ -8,6 +8,7 @@ import dataclasses
 import http.server
 import json
 import secrets
+import sys
 import threading
 import time
 import urllib.parse
@@ -28,11 +29,29 @@ window.alert = (message) => { report({event: "alert", message: String(message)})
 
 _LOAD_SCRIPT = """
 const bridge = window.__ivroBridge;
-report({event: "load", cookie: document.cookie, href: location.href,
+const loadReported = report({event: "load", cookie: document.cookie, href: location.href,
         bridge: typeof bridge, label: bridge ? bridge.label : null,
         viewport: [window.innerWidth, window.innerHeight]});
 const field = document.getElementById("field");
 field.addEventListener("input", () => report({event: "input", value: field.value}));
+// Keys reach the field only once both the window and the field hold the focus; a test waits
+// for that report before it types. Checked after each change of focus has settled.
+let fieldFocused = null;
+const reportFocus = () => setTimeout(() => {
+  const now = document.hasFocus() && document.activeElement === field;
+  if (now !== fieldFocused) { fieldFocused = now; report({event: "focus", focused: now}); }
+});
+for (const target of [window, field]) {
+  target.addEventListener("focus", reportFocus);
+  target.addEventListener("blur", reportFocus);
+}
+reportFocus();
+"""
+
+# A page that cancels every navigation of its window as soon as its load has been reported,
+# and would take over the alert box: the user must still be able to leave it.
+_OBSTRUCTIVE_SCRIPT = """
+loadReported.then(() => setInterval(() => window.stop(), 1));
 """
 
 # Calls every program command and one read-only built-in facility through the bridge and
@@ -56,6 +75,15 @@ async function attempt(command, args) {
   report({event: "bridge-calls", results});
 })();
 """
+
+
+class _QuietServer(http.server.ThreadingHTTPServer):
+    """A page that stops its own loads, or goes away, drops its requests half-way; that is the
+    page's affair, not a fault of the server worth a trace in the test log."""
+
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
 
 
 @dataclasses.dataclass(frozen=True)
@@ -82,7 +110,7 @@ class StandInServer:
         self.requests = []
         self.reports = []
         self._changed = threading.Condition()
-        self._httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), self._handler_class())
+        self._httpd = _QuietServer(("127.0.0.1", 0), self._handler_class())
         self._httpd.daemon_threads = True
         self._thread = threading.Thread(target=self._httpd.serve_forever, daemon=True)
 
@@ -128,6 +156,13 @@ class StandInServer:
             return matches[-1] if matches else None
         return wait_until(found, timeout=timeout, what=f"a '{event}' report from the page")
 
+    def wait_for_field_focus(self, timeout=30):
+        """Until the page's last word is that its text field holds the keyboard focus."""
+        def focused():
+            reports = self.reports_of("focus")
+            return bool(reports) and reports[-1]["focused"]
+        return wait_until(focused, timeout=timeout, what="the page's field to hold the focus")
+
     # -- serving -------------------------------------------------------------------------
 
     def _record(self, request):
@@ -139,6 +174,8 @@ class StandInServer:
 
     def _page(self, path):
         scripts = _REPORT_SCRIPT + _LOAD_SCRIPT
+        if path == "/obstructive":
+            scripts += _OBSTRUCTIVE_SCRIPT
         if path == "/bridge-calls":
             scripts += _BRIDGE_CALLS_SCRIPT % json.dumps(self.bridge_calls)
         return (f"<!doctype html><html lang=\"es\"><head><meta charset=\"utf-8\">"

@@ -1,0 +1,104 @@
+#include "shell/gtk/navigation_guard.hpp"
+
+#include "shell/gtk/callback_cast.hpp"
+
+namespace ivro::shell::gtk {
+namespace {
+
+// A script's navigation starts within milliseconds; a page that keeps it from starting for this
+// long is in the way, and waiting longer only keeps the user on it.
+constexpr guint start_deadline_ms = 1000;
+
+}  // namespace
+
+NavigationGuard::NavigationGuard(WebKitWebView* view)
+    : view_(view),
+      decide_policy_(view, "decide-policy", as_callback(&on_decide_policy), this),
+      load_changed_(view, "load-changed", as_callback(&on_load_changed), this),
+      load_failed_(view, "load-failed", as_callback(&on_load_failed), this) {}
+
+NavigationGuard::~NavigationGuard() { stop_watching(); }
+
+void NavigationGuard::expect(const ScriptNavigation& goal) {
+  stop_watching();
+  if (const auto* address = std::get_if<LoadAddress>(&goal)) {
+    goal_ = *address;
+  } else if (std::holds_alternative<ReloadPage>(goal)) {
+    goal_ = ReloadPage{};
+  } else {
+    return;
+  }
+  deadline_ = g_timeout_add(start_deadline_ms, on_deadline, this);
+}
+
+bool NavigationGuard::is_goal(WebKitNavigationAction* action) const {
+  if (const auto* address = std::get_if<LoadAddress>(&*goal_)) {
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    return uri != nullptr && address->url == uri;
+  }
+  return webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_RELOAD;
+}
+
+void NavigationGuard::load_directly() {
+  const Goal goal = *goal_;
+  stop_watching();
+  webkit_web_view_terminate_web_process(view_);
+  if (const auto* address = std::get_if<LoadAddress>(&goal)) {
+    webkit_web_view_load_uri(view_, address->url.c_str());
+  } else {
+    webkit_web_view_reload(view_);
+  }
+}
+
+void NavigationGuard::stop_watching() {
+  if (deadline_ != 0) g_source_remove(deadline_);
+  deadline_ = 0;
+  goal_.reset();
+  started_ = false;
+}
+
+gboolean NavigationGuard::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
+                                           WebKitPolicyDecisionType type, gpointer self) noexcept {
+  auto* guard = static_cast<NavigationGuard*>(self);
+  if (!guard->goal_ || guard->started_ || type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
+  auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  // Asked for, not yet on its way: the page can still drop it silently, so the deadline stays.
+  if (guard->is_goal(action)) guard->started_ = true;
+  // The decision itself is the window's; the guard only watches.
+  return FALSE;
+}
+
+void NavigationGuard::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer self) noexcept {
+  auto* guard = static_cast<NavigationGuard*>(self);
+  if (!guard->started_) return;
+  if (event == WEBKIT_LOAD_STARTED && guard->deadline_ != 0) {
+    g_source_remove(guard->deadline_);
+    guard->deadline_ = 0;
+  } else if (event == WEBKIT_LOAD_COMMITTED) {
+    guard->stop_watching();
+  }
+}
+
+gboolean NavigationGuard::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent /*event*/, const char* /*uri*/,
+                                         GError* error, gpointer self) noexcept {
+  auto* guard = static_cast<NavigationGuard*>(self);
+  if (guard->started_) {
+    // Stopped on its way by the page. Any other failure (server down, name not found) is the
+    // load's own outcome.
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+      guard->load_directly();
+    } else {
+      guard->stop_watching();
+    }
+  }
+  return FALSE;
+}
+
+gboolean NavigationGuard::on_deadline(gpointer self) noexcept {
+  auto* guard = static_cast<NavigationGuard*>(self);
+  guard->deadline_ = 0;
+  if (guard->goal_) guard->load_directly();
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace ivro::shell::gtk

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <variant>
+
+#include <webkit2/webkit2.h>
+
+#include "shell/gtk/signal_connection.hpp"
+#include "shell/script_navigation.hpp"
+
+namespace ivro::shell::gtk {
+
+// Sees through a load that a script of the program's started in one web view. Page script can
+// cancel such a navigation before it starts (window.stop() at every tick), keep it from starting
+// (a page that never yields), or stop it on its way; it can stop a load that the shell starts the
+// same way. So when the page got in the way, the guard ends the page's web process and loads the
+// goal in a fresh one, where no script of that page runs any more. A navigation that has
+// started is left to finish however slow the server is.
+class NavigationGuard {
+ public:
+  explicit NavigationGuard(WebKitWebView* view);
+  NavigationGuard(const NavigationGuard&) = delete;
+  NavigationGuard& operator=(const NavigationGuard&) = delete;
+  NavigationGuard(NavigationGuard&&) = delete;
+  NavigationGuard& operator=(NavigationGuard&&) = delete;
+  ~NavigationGuard();
+
+  // Watches for `goal` from now on, in place of any earlier one.
+  void expect(const ScriptNavigation& goal);
+
+ private:
+  using Goal = std::variant<LoadAddress, ReloadPage>;
+
+  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self) noexcept;
+  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) noexcept;
+  static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent event, const char* uri, GError* error,
+                                 gpointer self) noexcept;
+  static gboolean on_deadline(gpointer self) noexcept;
+
+  [[nodiscard]] bool is_goal(WebKitNavigationAction* action) const;
+  void load_directly();
+  void stop_watching();
+
+  WebKitWebView* view_;
+  std::optional<Goal> goal_;
+  bool started_ = false;
+  guint deadline_ = 0;
+  // Declared last: disconnected before anything they use goes.
+  SignalConnection decide_policy_;
+  SignalConnection load_changed_;
+  SignalConnection load_failed_;
+};
+
+}  // namespace ivro::shell::gtk
