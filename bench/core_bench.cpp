@@ -9,8 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include "core/assets/asset_table.hpp"
-#include "core/server_address.hpp"
-#include "core/settings_json.hpp"
+#include "core/address/server_address.hpp"
+#include "core/settings/settings_json.hpp"
 #include "core/url/url.hpp"
 
 namespace {

@@ -17,5 +17,5 @@ ivro_manifest_string(IVRO_EXAMPLE_SERVER_URL exampleServerUrl)
 ivro_manifest_string(IVRO_DEV_SERVER_URL devServerUrl)
 
 set(IVRO_GENERATED_DIR "${CMAKE_CURRENT_BINARY_DIR}/generated")
-configure_file("${CMAKE_CURRENT_SOURCE_DIR}/src/core/identity.hpp.in"
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/src/core/identity/identity.hpp.in"
   "${IVRO_GENERATED_DIR}/ivro/identity.hpp" @ONLY)

@@ -1,21 +1,19 @@
 // The process entry: registers the program's handlers, builds the application context on a
 // thread of its own, and hands both to the shell, whose event loop then owns the main thread.
-#include <pthread.h>
-
 #include <cstddef>
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 
-#include "core/app_context.hpp"
-#include "core/app_menu.hpp"
-#include "core/commands.hpp"
-#include "core/system_error_text.hpp"
-#include "main/setup.hpp"
+#include "shell/app_context.hpp"
+#include "app/app_menu.hpp"
+#include "app/commands.hpp"
+#include "core/assets/asset_table.hpp"
+#include "app/setup.hpp"
 #include "shell/load_default_icon.hpp"
+#include "platform/thread.hpp"
 #include "shell/run.hpp"
 
 namespace {
@@ -30,38 +28,22 @@ struct ContextBuild {
   std::string failure;
 };
 
-void* build_context(void* data) noexcept {
-  auto& build = *static_cast<ContextBuild*>(data);
+void build_context(ContextBuild& build) noexcept {
   try {
     auto package = ivro::build_package_info();
     if (!package) {
       build.failure = package.error();
-      return nullptr;
+      return;
     }
     auto& context = build.context.emplace();
     context.package = std::move(*package);
+    context.assets = ivro::assets::AssetTable(ivro::assets::embedded_assets());
     context.default_icon = ivro::shell::load_default_icon();
   } catch (const std::exception& error) {
     build.failure = error.what();
   } catch (...) {
     build.failure = "unknown error";
   }
-  return nullptr;
-}
-
-// Runs build_context on a thread with the large stack and waits for it; fails with the
-// system's error when that thread cannot be created.
-std::optional<std::string> build_on_context_thread(ContextBuild& build) {
-  pthread_attr_t attributes;
-  int code = pthread_attr_init(&attributes);
-  if (code != 0) return ivro::system_error_text({code, std::system_category()});
-  code = pthread_attr_setstacksize(&attributes, context_stack_size);
-  pthread_t thread{};
-  if (code == 0) code = pthread_create(&thread, &attributes, build_context, &build);
-  pthread_attr_destroy(&attributes);
-  if (code != 0) return ivro::system_error_text({code, std::system_category()});
-  pthread_join(thread, nullptr);
-  return std::nullopt;
 }
 
 }  // namespace
@@ -74,8 +56,9 @@ int main() {
   };
 
   ContextBuild build;
-  if (auto failure = build_on_context_thread(build)) {
-    std::cerr << "unable to create thread with 8MiB stack: " << *failure << '\n';
+  if (auto built = ivro::platform::run_on_thread_with_stack(context_stack_size, [&build] { build_context(build); });
+      !built) {
+    std::cerr << "unable to create thread with 8MiB stack: " << built.error() << '\n';
     return startup_failure;
   }
   if (!build.context) {

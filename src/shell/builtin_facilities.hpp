@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app_context.hpp"
+#include "shell/app_context.hpp"
 #include "shell/call_dispatch.hpp"
 
 namespace ivro::shell {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/app_context.hpp"
+#include "shell/app_context.hpp"
 #include "shell/app_builder.hpp"
 
 namespace ivro::shell {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "core/app_context.hpp"
+#include "shell/app_context.hpp"
 
 namespace ivro::shell {
 

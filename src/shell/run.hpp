@@ -3,7 +3,7 @@
 #include <expected>
 #include <string>
 
-#include "core/app_context.hpp"
+#include "shell/app_context.hpp"
 #include "shell/app_builder.hpp"
 
 namespace ivro::shell {

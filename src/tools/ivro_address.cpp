@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/server_address.hpp"
+#include "core/address/server_address.hpp"
 #include "core/url/url.hpp"
 
 namespace {

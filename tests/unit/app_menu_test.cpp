@@ -1,4 +1,4 @@
-#include "core/app_menu.hpp"
+#include "app/app_menu.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/gtk/bridge_protocol.hpp"
+#include "shell/bridge_protocol.hpp"
 
 #include <optional>
 #include <string>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace ivro::shell::gtk {
+namespace ivro::shell {
 namespace {
 
 using nlohmann::json;
@@ -70,4 +70,4 @@ TEST(BridgeScriptTest, WritesTheLabelAsAStringLiteral) {
 }
 
 }  // namespace
-}  // namespace ivro::shell::gtk
+}  // namespace ivro::shell

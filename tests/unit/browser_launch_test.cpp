@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "core/browser.hpp"
-#include "core/server_address.hpp"
+#include "app/browser.hpp"
+#include "core/address/server_address.hpp"
 #include "shell/gtk/default_handler.hpp"
 #include "shell/gtk/gtk_shell.hpp"
 #include "support/temp_dir.hpp"

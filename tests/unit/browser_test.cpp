@@ -1,4 +1,4 @@
-#include "core/browser.hpp"
+#include "app/browser.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/commands.hpp"
+#include "app/commands.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/settings.hpp"
-#include "core/windows.hpp"
+#include "app/settings_store.hpp"
+#include "app/windows.hpp"
 #include "shell/call_dispatch.hpp"
 #include "support/fake_shell.hpp"
 #include "support/temp_dir.hpp"

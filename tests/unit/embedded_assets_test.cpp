@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "core/app_context.hpp"
 #include "core/assets/asset_table.hpp"
 
 namespace ivro::assets {
@@ -135,13 +134,6 @@ TEST(EmbeddedAssets, ServeEveryPathTheDocumentAndStyleSheetReferTo) {
   }
   // The script, the style sheet, the logo and the four fonts.
   EXPECT_GE(checked, 7U);
-}
-
-TEST(EmbeddedAssets, AreWhatTheProgramContextServes) {
-  const AppContext context{};
-  const AssetResponse response = context.assets.resolve("/");
-  EXPECT_EQ(response.body, read_file(dist_dir / "index.html"));
-  EXPECT_EQ(response.content_type, "text/html");
 }
 
 }  // namespace

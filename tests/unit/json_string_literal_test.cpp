@@ -1,4 +1,4 @@
-#include "core/json_string_literal.hpp"
+#include "core/text/json_string_literal.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/app_menu.hpp"
-#include "core/settings.hpp"
+#include "app/app_menu.hpp"
+#include "app/settings_store.hpp"
 #include "ivro/identity.hpp"
 #include "support/fake_shell.hpp"
 #include "support/temp_dir.hpp"

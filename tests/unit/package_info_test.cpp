@@ -1,4 +1,4 @@
-#include "core/package_info.hpp"
+#include "core/identity/package_info.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/commands.hpp"
+#include "app/commands.hpp"
 #include "shell/builtin_facilities.hpp"
 #include "shell/call_dispatch.hpp"
 #include "support/fake_shell.hpp"

@@ -1,4 +1,4 @@
-#include "core/server_address.hpp"
+#include "core/address/server_address.hpp"
 
 #include <gtest/gtest.h>
 

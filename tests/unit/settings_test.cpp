@@ -1,4 +1,4 @@
-#include "core/settings.hpp"
+#include "app/settings_store.hpp"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -12,7 +12,7 @@
 #include <set>
 #include <sstream>
 
-#include "core/settings_json.hpp"
+#include "core/settings/settings_json.hpp"
 #include "support/fake_shell.hpp"
 #include "support/temp_dir.hpp"
 

@@ -1,4 +1,4 @@
-#include "main/setup.hpp"
+#include "app/setup.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/settings.hpp"
+#include "app/settings_store.hpp"
 #include "support/fake_shell.hpp"
 #include "support/temp_dir.hpp"
 

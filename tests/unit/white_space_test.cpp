@@ -1,4 +1,4 @@
-#include "core/white_space.hpp"
+#include "core/text/white_space.hpp"
 
 #include <gtest/gtest.h>
 #include <unicode/uchar.h>
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/utf8.hpp"
+#include "core/text/utf8.hpp"
 
 namespace ivro {
 namespace {

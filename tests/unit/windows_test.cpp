@@ -1,4 +1,4 @@
-#include "core/windows.hpp"
+#include "app/windows.hpp"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 
 #include "blank_page_script.hpp"
 #include "core/url/url.hpp"
-#include "core/white_space.hpp"
+#include "core/text/white_space.hpp"
 #include "support/url_test_data.hpp"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/url/percent_encoding.hpp"
-#include "core/url/utf8.hpp"
+#include "core/text/utf8.hpp"
+#include "core/url/url.hpp"
 
 namespace ivro::assets {
 
@@ -13,7 +13,7 @@ std::string request_name(std::string_view request_path) {
   if (request_path.ends_with('/')) {
     request_path.remove_suffix(1);
   }
-  std::string path = url::detail::to_well_formed_utf8(url::detail::percent_decode(request_path));
+  std::string path = utf8::to_well_formed(url::percent_decode(request_path));
   if (path.empty()) {
     return "index.html";
   }

@@ -6,7 +6,7 @@
 #include "core/url/idna.hpp"
 #include "core/url/ipv4.hpp"
 #include "core/url/percent_encoding.hpp"
-#include "core/url/utf8.hpp"
+#include "core/text/utf8.hpp"
 
 namespace ivro::url::detail {
 namespace {
@@ -42,7 +42,7 @@ std::expected<Host, std::string> parse_host(std::string_view input, bool is_opaq
   // 4. A percent-encoded byte in input is a validation error only.
   // 5. Let domain be the result of running UTF-8 decode without BOM on the percent-decoding of
   //    input.
-  const std::string domain = to_well_formed_utf8(percent_decode(input));
+  const std::string domain = utf8::to_well_formed(percent_decode(input));
   // 6. Let asciiDomain be the result of running domain parser with domain and false.
   // 7. If asciiDomain is failure, then return failure.
   auto ascii_domain = domain_to_ascii(domain);

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/url/code_points.hpp"
-#include "core/url/utf8.hpp"
+#include "core/text/utf8.hpp"
 
 namespace ivro::url::detail {
 namespace {
@@ -82,7 +82,7 @@ std::expected<std::string, std::string> domain_to_ascii(std::string_view domain)
   // 5. An ASCII domain is only lowercased. The web view we must agree with keeps the earlier form
   //    of this step: a domain with an "xn--" label still goes through Unicode ToASCII, so an
   //    invalid Punycode label fails the parse (WebKitGTK 2.50 rejects "a.b.c.xn--pokxncvks").
-  if (is_ascii(domain) && !has_punycode_label(domain)) {
+  if (utf8::is_ascii(domain) && !has_punycode_label(domain)) {
     result.resize(domain.size());
     std::transform(domain.begin(), domain.end(), result.begin(), ascii_lowercase);
   } else {

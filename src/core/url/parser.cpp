@@ -27,7 +27,7 @@
 #include "core/url/scheme.hpp"
 #include "core/url/state.hpp"
 #include "core/url/url.hpp"
-#include "core/url/utf8.hpp"
+#include "core/text/utf8.hpp"
 
 namespace ivro::url::detail {
 namespace {
@@ -46,7 +46,7 @@ std::string prepare_input(std::string_view raw) {
     input.reserve(static_cast<std::size_t>(last - first));
     std::copy_if(first, last, std::back_inserter(input), [](char c) { return !is_ascii_tab_or_newline(c); });
   }
-  return to_well_formed_utf8(input);
+  return utf8::to_well_formed(input);
 }
 
 // A Windows drive letter: an ASCII alpha followed by U+003A (:) or U+007C (|).

@@ -2,9 +2,12 @@
 
 #include "core/url/url.hpp"
 
+#include "core/url/percent_encoding.hpp"
 #include "core/url/scheme.hpp"
 
 namespace ivro::url {
+
+std::string percent_decode(std::string_view input) { return detail::percent_decode(input); }
 
 bool Url::has_opaque_path() const { return std::holds_alternative<std::string>(path_); }
 

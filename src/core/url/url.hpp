@@ -57,4 +57,8 @@ class Url {
 // U+FFFD, as a decoder would give it). Fails with a short English description.
 [[nodiscard]] std::expected<Url, std::string> parse(std::string_view input, const Url* base = nullptr);
 
+// The Standard's percent-decode of a byte sequence: "%XX" with two hex digits becomes that byte;
+// anything else stays as it is.
+[[nodiscard]] std::string percent_decode(std::string_view input);
+
 }  // namespace ivro::url

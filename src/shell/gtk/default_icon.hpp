@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app_context.hpp"
+#include "shell/app_context.hpp"
 
 namespace ivro::shell::gtk {
 

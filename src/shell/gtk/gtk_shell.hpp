@@ -8,11 +8,11 @@
 
 #include <webkit2/webkit2.h>
 
-#include "core/app_context.hpp"
+#include "shell/app_context.hpp"
 #include "shell/app_builder.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/shell_window.hpp"
-#include "shell/gtk/window_host.hpp"
+#include "shell/window_host.hpp"
 #include "shell/shell.hpp"
 
 namespace ivro::shell::gtk {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <span>
 
-#include "core/app_context.hpp"
+#include "shell/app_context.hpp"
 
 namespace ivro::shell::gtk {
 

@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "shell/gtk/app_scheme.hpp"
-#include "shell/gtk/bridge_protocol.hpp"
+#include "shell/bridge_protocol.hpp"
 #include "shell/gtk/callback_cast.hpp"
 
 namespace ivro::shell::gtk {

@@ -11,7 +11,7 @@
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/gtk/navigation_guard.hpp"
 #include "shell/gtk/signal_connection.hpp"
-#include "shell/gtk/window_host.hpp"
+#include "shell/window_host.hpp"
 #include "shell/script_navigation.hpp"
 #include "shell/window_options.hpp"
 

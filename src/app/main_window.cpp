@@ -1,0 +1,34 @@
+#include <string>
+
+#include "core/text/json_string_literal.hpp"
+#include "core/url/url.hpp"
+#include "app/windows.hpp"
+#include "shell/shell.hpp"
+
+namespace ivro {
+
+std::expected<void, std::string> show_main_window(shell::Shell& app, std::string_view url) {
+  auto parsed = url::parse(url);
+  if (!parsed) return std::unexpected("URL inválida: " + parsed.error());
+
+  if (app.has_window(labels::main)) {
+    // The text as given, not the parsed form: the caller chose it, the web view parses it
+    // again. replace() keeps the old server page out of the back history, and the window
+    // keeps whatever focus it has.
+    app.eval_script(labels::main, "window.location.replace(" + json_string_literal(url) + ");",
+                    shell::LoadAddress{parsed->href()});
+    return {};
+  }
+
+  return app.create_window({
+      .label = std::string(labels::main),
+      .title = "IVRO",
+      .content = shell::ExternalPage{parsed->href()},
+      .inner_size = {.width = 1280, .height = 820},
+      .min_inner_size = {.width = 900, .height = 600},
+      .resizable = true,
+      .centered = false,
+  });
+}
+
+}  // namespace ivro

@@ -1,0 +1,17 @@
+#include "app/setup.hpp"
+
+#include "app/app_menu.hpp"
+#include "app/settings_store.hpp"
+#include "app/windows.hpp"
+
+namespace ivro {
+
+void run_setup(shell::Shell& app) {
+  (void)install_app_menu(app);
+  // The stored text is used as it is: a hand-edited address that does not parse simply
+  // brings the user back to the address page, and the file stays until they save anew.
+  if (auto stored = load_server_url(app); stored && show_main_window(app, *stored)) return;
+  (void)open_onboarding_window(app);
+}
+
+}  // namespace ivro

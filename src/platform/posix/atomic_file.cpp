@@ -1,0 +1,97 @@
+#include "platform/atomic_file.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace ivro {
+namespace {
+
+std::error_code last_error() { return {errno, std::system_category()}; }
+
+// Closes the descriptor on every path out.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  [[nodiscard]] int get() const { return fd_; }
+  // Closing can report a late write error (on network file systems), so it is checked.
+  std::expected<void, std::error_code> close() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return std::unexpected(last_error());
+    return {};
+  }
+
+ private:
+  int fd_;
+};
+
+struct TemporaryFile {
+  std::filesystem::path path;
+  int fd;
+};
+
+// A new file beside the target, under a name no other save (of this or another process) uses.
+std::expected<TemporaryFile, std::error_code> create_temporary_beside(const std::filesystem::path& target) {
+  const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid()) + ".";
+  constexpr int attempts = 100;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    auto path = target.parent_path() / (stem + std::to_string(attempt) + ".tmp");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) return TemporaryFile{std::move(path), fd};
+    if (errno != EEXIST) return std::unexpected(last_error());
+  }
+  return std::unexpected(std::make_error_code(std::errc::file_exists));
+}
+
+std::expected<void, std::error_code> write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(last_error());
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
+std::expected<void, std::error_code> fill_and_rename(const TemporaryFile& temporary,
+                                                     const std::filesystem::path& target, std::string_view bytes) {
+  Descriptor file(temporary.fd);
+  if (auto written = write_all(file.get(), bytes); !written) return written;
+  if (::fsync(file.get()) != 0) return std::unexpected(last_error());
+  if (auto closed = file.close(); !closed) return closed;
+  if (::rename(temporary.path.c_str(), target.c_str()) != 0) return std::unexpected(last_error());
+  return {};
+}
+
+// Makes the rename itself survive a power loss. The new content is in place already, so a
+// failure here is no reason to report the save as failed.
+void sync_folder(const std::filesystem::path& folder) {
+  Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.get() >= 0) ::fsync(directory.get());
+}
+
+}  // namespace
+
+std::expected<void, std::error_code> replace_file_atomically(const std::filesystem::path& target,
+                                                             std::string_view bytes) {
+  auto temporary = create_temporary_beside(target);
+  if (!temporary) return std::unexpected(temporary.error());
+  if (auto replaced = fill_and_rename(*temporary, target, bytes); !replaced) {
+    ::unlink(temporary->path.c_str());
+    return replaced;
+  }
+  sync_folder(target.parent_path());
+  return {};
+}
+
+}  // namespace ivro
