@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <exception>
+#include <expected>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/download_name.hpp"
