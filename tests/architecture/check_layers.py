@@ -21,9 +21,10 @@ LAYERS = {
     "core/settings": ["core/text", "platform"],
     "core/assets": ["core/url", "core/text"],
     "core/permissions": [],
+    "core/downloads": ["core/text"],
     "shell": ["core/assets", "core/permissions", "core/identity", "core/text"],
     "app": ["shell", "core/settings", "core/address", "core/url", "core/text", "core/identity", "platform"],
-    "shell/gtk": ["shell", "core/assets", "core/identity", "core/text", "platform"],
+    "shell/gtk": ["shell", "core/assets", "core/identity", "core/text", "core/downloads", "platform"],
     "main": ["app", "shell", "shell/gtk", "core/assets", "core/identity", "platform"],
     "tools": ["tools", "core/address", "core/url", "core/text"],
 }

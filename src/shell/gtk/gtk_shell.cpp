@@ -37,6 +37,7 @@ std::expected<void, std::string> GtkShell::run() {
   auto web_context = create_web_profile(context_.assets);
   if (!web_context) return std::unexpected(web_context.error());
   web_context_ = std::move(*web_context);
+  downloads_.emplace(web_context_.get(), [this](WebKitWebView* view) { return download_bar_of(view); });
 
   if (builder_.setup) {
     try {
@@ -149,6 +150,13 @@ void GtkShell::menu_activated(std::string_view label, const MenuItem& item) {
 ShellWindow* GtkShell::find(std::string_view label) const {
   auto found = windows_.find(label);
   return found == windows_.end() ? nullptr : found->second.get();
+}
+
+DownloadBar* GtkShell::download_bar_of(WebKitWebView* view) const {
+  for (const auto& [label, window] : windows_) {
+    if (window->web_view() == view) return &window->download_bar();
+  }
+  return nullptr;
 }
 
 }  // namespace ivro::shell::gtk

@@ -10,6 +10,7 @@
 
 #include "shell/app_context.hpp"
 #include "shell/app_builder.hpp"
+#include "shell/gtk/downloads.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/shell_window.hpp"
 #include "shell/window_host.hpp"
@@ -52,12 +53,15 @@ class GtkShell final : public Shell, private WindowHost {
   void menu_activated(std::string_view label, const MenuItem& item) override;
 
   [[nodiscard]] ShellWindow* find(std::string_view label) const;
+  [[nodiscard]] DownloadBar* download_bar_of(WebKitWebView* view) const;
   static gboolean on_close_request(gpointer data) noexcept;
   static void free_close_request(gpointer data) noexcept;
 
   AppBuilder builder_;
   AppContext context_;
   GObjectPtr<WebKitWebContext> web_context_;
+  // After the context it watches, so it goes first.
+  std::optional<Downloads> downloads_;
   std::optional<MenuBar> menu_;
   std::map<std::string, std::unique_ptr<ShellWindow>, std::less<>> windows_;
   // Idle sources of close requests not carried out yet.

@@ -83,6 +83,7 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
   gtk_widget_set_size_request(web_view_.get(), fixed.width, fixed.height);
   gtk_window_set_resizable(window, options.resizable ? TRUE : FALSE);
 
+  gtk_box_pack_end(GTK_BOX(layout_.get()), download_bar_.widget(), FALSE, FALSE, 0);
   gtk_box_pack_end(GTK_BOX(layout_.get()), web_view_.get(), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window), layout_.get());
 

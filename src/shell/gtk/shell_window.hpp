@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "shell/gtk/download_bar.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/gtk/navigation_guard.hpp"
@@ -37,6 +38,8 @@ class ShellWindow {
   void run_editing_command(const char* command);
   [[nodiscard]] WindowState state() const;
   void toggle_maximize();
+  [[nodiscard]] WebKitWebView* web_view() const { return WEBKIT_WEB_VIEW(web_view_.get()); }
+  [[nodiscard]] DownloadBar& download_bar() { return download_bar_; }
 
  private:
   static void on_destroy(GtkWidget* widget, gpointer self) noexcept;
@@ -63,6 +66,7 @@ class ShellWindow {
   GObjectPtr<WebKitUserContentManager> content_manager_;
   GObjectPtr<GtkWidget> web_view_;
   std::optional<NavigationGuard> navigation_guard_;
+  DownloadBar download_bar_;
   std::optional<WindowMenuBar> menu_;
 
   // Declared after the objects they are connected to, so they are disconnected first.

@@ -13,6 +13,7 @@ from .polling import wait_until
 
 HERE = pathlib.Path(__file__).resolve().parent
 READER = HERE / "accessible_menus.py"
+DOWNLOAD_BAR_READER = HERE / "accessible_download_bar.py"
 # The accessibility client library comes as Debian's python3-gi, which belongs to Debian's
 # own interpreter, whichever interpreter runs the suite.
 READER_PYTHON = "/usr/bin/python3"
@@ -60,9 +61,18 @@ class AccessibilityBus:
     def windows_of(self, pid):
         """The accessible windows of process `pid` with their menu bars (see
         accessible_menus.py); none until the process has joined the accessibility bus."""
+        return self._read(READER, pid)
+
+    def download_bars_of(self, pid, press=None):
+        """The download bar of each accessible window of process `pid` (see
+        accessible_download_bar.py), after pressing the button named `press` in the bar on
+        screen when one is named."""
+        return self._read(DOWNLOAD_BAR_READER, pid, *([press] if press else []))
+
+    def _read(self, reader, pid, *args):
         env = {k: v for k, v in os.environ.items() if not k.startswith(("DBUS_", "XDG_"))}
         env.update(self.home.env(), DBUS_SESSION_BUS_ADDRESS=self.address, LANG="C.UTF-8")
-        result = subprocess.run([READER_PYTHON, str(READER), str(pid)], env=env,
+        result = subprocess.run([READER_PYTHON, str(reader), str(pid), *args], env=env,
                                 capture_output=True, text=True, timeout=30)
         if result.returncode != 0:
             raise RuntimeError(f"reading the accessibility tree failed ({result.returncode}): "

@@ -56,9 +56,10 @@ class ProgramHome:
         return [json.loads(line) for line in self.browser_log.read_text(encoding="utf-8").splitlines()]
 
     def _install_recording_browser(self):
-        """Makes a recording program the default web browser of this user, whichever way the
-        program asks the desktop for it (GIO's default handler, xdg-open or $BROWSER), so no
-        real browser ever starts and every launch leaves its exact arguments behind."""
+        """Makes a recording program the default web browser (and folder opener) of this
+        user, whichever way the program asks the desktop for it (GIO's default handler,
+        xdg-open or $BROWSER), so no real browser ever starts and every launch leaves its
+        exact arguments behind."""
         self.bin_dir.mkdir(exist_ok=True)
         recorder = self.bin_dir / "ivro-e2e-browser"
         recorder.write_text(
@@ -73,12 +74,15 @@ class ProgramHome:
         (applications / "ivro-e2e-browser.desktop").write_text(
             "[Desktop Entry]\nType=Application\nName=Navegador de prueba\n"
             f"Exec={recorder} %u\n"
-            "MimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;\n", encoding="utf-8")
+            "MimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;inode/directory;\n",
+            encoding="utf-8")
+        # Folders too (the download bar opens one), so no real file manager starts either.
         (self.config_home / "mimeapps.list").write_text(
             "[Default Applications]\n"
             "x-scheme-handler/http=ivro-e2e-browser.desktop\n"
             "x-scheme-handler/https=ivro-e2e-browser.desktop\n"
-            "text/html=ivro-e2e-browser.desktop\n", encoding="utf-8")
+            "text/html=ivro-e2e-browser.desktop\n"
+            "inode/directory=ivro-e2e-browser.desktop\n", encoding="utf-8")
 
     def env(self):
         return {

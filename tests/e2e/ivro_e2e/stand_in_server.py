@@ -77,15 +77,6 @@ async function attempt(command, args) {
 """
 
 
-class _QuietServer(http.server.ThreadingHTTPServer):
-    """A page that stops its own loads, or goes away, drops its requests half-way; that is the
-    page's affair, not a fault of the server worth a trace in the test log."""
-
-    def handle_error(self, request, client_address):
-        if not isinstance(sys.exc_info()[1], ConnectionError):
-            super().handle_error(request, client_address)
-
-
 @dataclasses.dataclass(frozen=True)
 class Request:
     method: str
@@ -103,14 +94,24 @@ class Request:
         return None
 
 
+class _HTTPServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A client that drops its connection (the web view does after a body cut short) is
+        # no fault of the server's.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
 class StandInServer:
     def __init__(self, bridge_calls=()):
         self.session_token = secrets.token_hex(8)
         self.bridge_calls = [list(call) for call in bridge_calls]
+        # The downloads that the downloads page starts; a test plans them before the page loads.
+        self.downloads = Downloads()
         self.requests = []
         self.reports = []
         self._changed = threading.Condition()
-        self._httpd = _QuietServer(("127.0.0.1", 0), self._handler_class())
+        self._httpd = _HTTPServer(("127.0.0.1", 0), self._handler_class())
         self._httpd.daemon_threads = True
         self._thread = threading.Thread(target=self._httpd.serve_forever, daemon=True)
 
@@ -178,6 +179,8 @@ class StandInServer:
             scripts += _OBSTRUCTIVE_SCRIPT
         if path == "/bridge-calls":
             scripts += _BRIDGE_CALLS_SCRIPT % json.dumps(self.bridge_calls)
+        if path == DOWNLOADS_PAGE:
+            scripts += self.downloads.next_page_script()
         return (f"<!doctype html><html lang=\"es\"><head><meta charset=\"utf-8\">"
                 f"<title>Servidor IVRO de prueba</title></head>"
                 f"<body style=\"font: 24px sans-serif; background: #1d3557; color: #f1faee\">"
@@ -219,6 +222,9 @@ class StandInServer:
                 if request.path == "/favicon.ico":
                     self._send(404, b"", "text/plain")
                     return
+                if request.path == DOWNLOAD_PATH:
+                    server.downloads.answer(self, request)
+                    return
                 headers = []
                 if request.cookie(COOKIE_NAME) is None:
                     # A lasting cookie, like a login session that should survive a restart.
@@ -231,3 +237,117 @@ class StandInServer:
                 self._send(204, b"", "text/plain")
 
         return Handler
+
+
+# -- downloads -----------------------------------------------------------------------------
+# Each load of DOWNLOADS_PAGE starts the next planned download, the way the plan says: from
+# an iframe, from a link with the download attribute, or by sending the whole page to it.
+# DOWNLOAD_PATH answers as a server that wants the response saved, not shown.
+
+DOWNLOADS_PAGE = "/descargas"
+DOWNLOAD_PATH = "/download"
+
+_START_DOWNLOAD_SCRIPT = """
+(() => {
+  const plan = %s;
+  if (!plan) { report({event: "download-page", index: null}); return; }
+  const url = "%s?n=" + plan.index;
+  function start() {
+    if (plan.via === "iframe") {
+      const frame = document.createElement("iframe");
+      frame.src = url;
+      document.body.append(frame);
+    } else if (plan.via === "link") {
+      const link = document.createElement("a");
+      link.href = url;
+      link.download = "";
+      link.textContent = "descargar";
+      document.body.append(link);
+      link.click();
+    } else {
+      location.href = url;
+    }
+  }
+  // Reported first: sending the page elsewhere would cancel a report still on its way.
+  report({event: "download-page", index: plan.index}).finally(start);
+})();
+// A bar of the program's window that appears or goes changes the room the page has.
+window.addEventListener("resize", () => {
+  report({event: "resize", viewport: [window.innerWidth, window.innerHeight]});
+});
+"""
+
+
+@dataclasses.dataclass(frozen=True)
+class PlannedDownload:
+    """One download the stand-in server hands out. `outcome` is "complete", "held" (half the
+    body, the rest once the test releases it), "cut" (the connection closes halfway through
+    the promised body) or "refused" (an error status that still asks for the body to be
+    saved)."""
+    name: str
+    via: str = "iframe"
+    outcome: str = "complete"
+
+
+class Downloads:
+    # How long a held download waits for the test before it sends the rest anyway.
+    HOLD_LIMIT = 120
+
+    def __init__(self):
+        self.plan = []
+        self._lock = threading.Lock()
+        self._next = 0
+        self._released = threading.Event()
+
+    def extend(self, planned):
+        with self._lock:
+            self.plan.extend(planned)
+
+    def release(self):
+        """Lets held downloads send the rest of their body."""
+        self._released.set()
+
+    def body(self, index):
+        """The bytes the server sends for download `index`: each one different."""
+        planned = self.plan[index]
+        return (f"descarga {index} de {planned.name!r}\n".encode() + bytes(range(256)) * 64)
+
+    def next_page_script(self):
+        with self._lock:
+            index = self._next if self._next < len(self.plan) else None
+            if index is not None:
+                self._next += 1
+        plan = None if index is None else {"index": index, "via": self.plan[index].via}
+        return _START_DOWNLOAD_SCRIPT % (json.dumps(plan), DOWNLOAD_PATH)
+
+    def answer(self, handler, request):
+        index = int(request.query["n"][0])
+        planned = self.plan[index]
+        body = self.body(index)
+        status = 500 if planned.outcome == "refused" else 200
+        handler.send_response(status)
+        handler.send_header("Content-Type", "application/octet-stream")
+        handler.send_header("Content-Disposition", _attachment(planned.name))
+        handler.send_header("Content-Length", str(len(body)))
+        handler.send_header("Cache-Control", "no-store")
+        if planned.outcome == "cut":
+            handler.send_header("Connection", "close")
+            handler.end_headers()
+            handler.wfile.write(body[:len(body) // 2])
+            handler.wfile.flush()
+            handler.close_connection = True
+            return
+        handler.end_headers()
+        if planned.outcome == "held":
+            handler.wfile.write(body[:len(body) // 2])
+            handler.wfile.flush()
+            self._released.wait(timeout=self.HOLD_LIMIT)
+            body = body[len(body) // 2:]
+        handler.wfile.write(body)
+
+
+def _attachment(name):
+    """The Content-Disposition of a download named `name`, in the form servers use for it."""
+    if name.isascii() and '"' not in name and "\\" not in name:
+        return f'attachment; filename="{name}"'
+    return f"attachment; filename*=UTF-8''{urllib.parse.quote(name, safe='')}"

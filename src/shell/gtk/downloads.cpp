@@ -1,0 +1,224 @@
+#include "shell/gtk/downloads.hpp"
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <exception>
+#include <expected>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "core/downloads/download_name.hpp"
+#include "shell/gtk/callback_cast.hpp"
+#include "shell/gtk/download_files.hpp"
+#include "shell/gtk/gobject_ptr.hpp"
+
+namespace ivro::shell::gtk {
+namespace {
+
+void report(std::string_view name, std::string_view message) {
+  std::cerr << "descarga «" << name << "»: " << message << '\n';
+}
+
+std::optional<std::filesystem::path> path_of_uri(const char* uri) {
+  GCharPtr path(uri == nullptr ? nullptr : g_filename_from_uri(uri, nullptr, nullptr));
+  if (!path) return std::nullopt;
+  return std::filesystem::path(path.get());
+}
+
+}  // namespace
+
+// One download, from the engine's first word about it until it has ended.
+class Downloads::Transfer {
+ public:
+  Transfer(Downloads& owner, WebKitDownload* download)
+      : owner_(owner), download_(static_cast<WebKitDownload*>(g_object_ref(download))) {
+    decide_connection_.emplace(download, "decide-destination", as_callback(&on_decide_destination), this);
+    created_connection_.emplace(download, "created-destination", as_callback(&on_created_destination), this);
+    data_connection_.emplace(download, "received-data", as_callback(&on_received_data), this);
+    failed_connection_.emplace(download, "failed", as_callback(&on_failed), this);
+    finished_connection_.emplace(download, "finished", as_callback(&on_finished), this);
+  }
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+  Transfer(Transfer&&) = delete;
+  Transfer& operator=(Transfer&&) = delete;
+
+  ~Transfer() {
+    disconnect();
+    if (!ended_) webkit_download_cancel(download_.get());
+  }
+
+ private:
+  void disconnect() noexcept {
+    decide_connection_.reset();
+    created_connection_.reset();
+    data_connection_.reset();
+    failed_connection_.reset();
+    finished_connection_.reset();
+  }
+
+  DownloadBar* bar() const { return owner_.find_bar_(webkit_download_get_web_view(download_.get())); }
+
+  [[nodiscard]] std::filesystem::path staged_file() const { return staging_->path() / name_; }
+
+  // Sends the engine into a staging folder of its own; the final name is chosen at the end.
+  void decide_destination(const char* suggested) {
+    name_ = plain_download_name(suggested == nullptr ? "" : suggested);
+    auto folder = prepare_download_folder();
+    auto staging = folder ? StagingFolder::create_in(*folder) : std::unexpected(folder.error());
+    if (!staging) {
+      report(name_, staging.error());
+      webkit_download_cancel(download_.get());
+      return;
+    }
+    folder_ = std::move(*folder);
+    staging_.emplace(std::move(*staging));
+    webkit_download_set_allow_overwrite(download_.get(), FALSE);
+    webkit_download_set_destination(download_.get(), staged_file().c_str());
+    if (DownloadBar* shown = bar()) shown->show_running(name_, folder_);
+  }
+
+  // The engine writes nowhere but where it was sent; anything else is stopped at once.
+  void destination_created(const char* destination) {
+    if (staging_ && path_of_uri(destination) == staged_file()) return;
+    report(name_, std::string("el motor escribe fuera de la carpeta de descargas: ") +
+                      (destination == nullptr ? "" : destination));
+    webkit_download_cancel(download_.get());
+  }
+
+  void failed(const GError* error) {
+    failed_ = true;
+    report(name_, error != nullptr ? error->message : "error desconocido");
+  }
+
+  // Puts the complete file under a free name in the download folder.
+  void finish() {
+    ended_ = true;
+    std::expected<std::string, std::string> saved = std::unexpected(std::string("la descarga no terminó"));
+    if (!failed_ && staging_) saved = save();
+    if (!saved && !failed_) report(name_, saved.error());
+    staging_.reset();
+    DownloadBar* shown = bar();
+    if (shown == nullptr) return;
+    if (saved) {
+      shown->show_saved(*saved, folder_);
+    } else {
+      shown->show_failed(name_, folder_);
+    }
+  }
+
+  [[nodiscard]] std::expected<std::string, std::string> save() const {
+    // The engine ends a body that the server cut short as if it were complete: the bytes
+    // received must be all that the server announced, and all of them must be in the file.
+    if (auto announced = announced_length(); announced && *announced != received_) {
+      return std::unexpected("el servidor cortó la descarga: llegaron " + std::to_string(received_) + " de " +
+                             std::to_string(*announced) + " bytes");
+    }
+    struct stat info {};
+    if (::stat(staged_file().c_str(), &info) != 0 || static_cast<std::uint64_t>(info.st_size) != received_) {
+      return std::unexpected("el archivo descargado no está completo");
+    }
+    return move_to_free_name(staged_file(), folder_, name_);
+  }
+
+  // The body length the server announced, when it counts the bytes saved: not for a body the
+  // engine decodes (its length is that of the encoded form).
+  [[nodiscard]] std::optional<std::uint64_t> announced_length() const {
+    WebKitURIResponse* response = webkit_download_get_response(download_.get());
+    if (response == nullptr) return std::nullopt;
+    const guint64 length = webkit_uri_response_get_content_length(response);
+    SoupMessageHeaders* headers = webkit_uri_response_get_http_headers(response);
+    if (length == 0 || headers == nullptr || soup_message_headers_get_one(headers, "Content-Encoding") != nullptr) {
+      return std::nullopt;
+    }
+    return length;
+  }
+
+  static gboolean on_decide_destination(WebKitDownload* /*download*/, gchar* suggested, gpointer self) noexcept {
+    auto* transfer = static_cast<Transfer*>(self);
+    try {
+      transfer->decide_destination(suggested);
+    } catch (const std::exception& error) {
+      report(transfer->name_, error.what());
+      webkit_download_cancel(transfer->download_.get());
+    }
+    return TRUE;
+  }
+
+  static void on_created_destination(WebKitDownload* /*download*/, gchar* destination, gpointer self) noexcept {
+    auto* transfer = static_cast<Transfer*>(self);
+    try {
+      transfer->destination_created(destination);
+    } catch (...) {
+      webkit_download_cancel(transfer->download_.get());
+    }
+  }
+
+  static void on_received_data(WebKitDownload* /*download*/, guint64 length, gpointer self) noexcept {
+    static_cast<Transfer*>(self)->received_ += length;
+  }
+
+  static void on_failed(WebKitDownload* /*download*/, GError* error, gpointer self) noexcept {
+    try {
+      static_cast<Transfer*>(self)->failed(error);
+    } catch (...) {
+    }
+  }
+
+  static void on_finished(WebKitDownload* download, gpointer self) noexcept {
+    // The transfer goes below, with its reference; the engine's emission still needs the object.
+    const GObjectPtr<WebKitDownload> keep(static_cast<WebKitDownload*>(g_object_ref(download)));
+    auto* transfer = static_cast<Transfer*>(self);
+    try {
+      transfer->finish();
+    } catch (...) {
+    }
+    transfer->owner_.ended(transfer);
+  }
+
+  Downloads& owner_;
+  GObjectPtr<WebKitDownload> download_;
+  std::string name_{fallback_download_name};
+  std::filesystem::path folder_;
+  std::optional<StagingFolder> staging_;
+  std::uint64_t received_ = 0;
+  bool failed_ = false;
+  bool ended_ = false;
+
+  // Declared after the download they are connected to, so they are disconnected first.
+  std::optional<SignalConnection> decide_connection_;
+  std::optional<SignalConnection> created_connection_;
+  std::optional<SignalConnection> data_connection_;
+  std::optional<SignalConnection> failed_connection_;
+  std::optional<SignalConnection> finished_connection_;
+};
+
+Downloads::Downloads(WebKitWebContext* context, DownloadBarLookup find_bar) : find_bar_(std::move(find_bar)) {
+  started_connection_.emplace(context, "download-started", as_callback(&on_started), this);
+}
+
+Downloads::~Downloads() {
+  started_connection_.reset();
+  transfers_.clear();
+}
+
+void Downloads::on_started(WebKitWebContext* /*context*/, WebKitDownload* download, gpointer self) noexcept {
+  auto* downloads = static_cast<Downloads*>(self);
+  try {
+    auto transfer = std::make_unique<Transfer>(*downloads, download);
+    const Transfer* key = transfer.get();
+    downloads->transfers_.emplace(key, std::move(transfer));
+  } catch (...) {
+    // Without a transfer to watch it, nothing would decide where the file goes.
+    webkit_download_cancel(download);
+  }
+}
+
+void Downloads::ended(const Transfer* transfer) { transfers_.erase(transfer); }
+
+}  // namespace ivro::shell::gtk

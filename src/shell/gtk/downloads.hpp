@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include <webkit2/webkit2.h>
+
+#include "shell/gtk/download_bar.hpp"
+#include "shell/gtk/signal_connection.hpp"
+
+namespace ivro::shell::gtk {
+
+// The bar of the window that shows a web view, or nullptr when no window shows it (any more).
+using DownloadBarLookup = std::function<DownloadBar*(WebKitWebView*)>;
+
+// Every download of the web context: saved only into the download folder under a plain name
+// that replaces no file, never visible under that name before it is complete, and shown in
+// the bar of the window whose page started it. Lives on the main thread; the context must
+// outlive it.
+class Downloads {
+ public:
+  Downloads(WebKitWebContext* context, DownloadBarLookup find_bar);
+  Downloads(const Downloads&) = delete;
+  Downloads& operator=(const Downloads&) = delete;
+  Downloads(Downloads&&) = delete;
+  Downloads& operator=(Downloads&&) = delete;
+  // Cancels the downloads still running; their partial files go with their staging folders.
+  ~Downloads();
+
+ private:
+  class Transfer;
+
+  static void on_started(WebKitWebContext* context, WebKitDownload* download, gpointer self) noexcept;
+  void ended(const Transfer* transfer);
+
+  DownloadBarLookup find_bar_;
+  std::map<const Transfer*, std::unique_ptr<Transfer>> transfers_;
+  std::optional<SignalConnection> started_connection_;
+};
+
+}  // namespace ivro::shell::gtk
