@@ -1,9 +1,13 @@
 #include "core/atomic_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 
 namespace ivro {
@@ -81,6 +85,27 @@ void sync_folder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+std::optional<std::string> read_small_regular_file(const std::filesystem::path& file, std::size_t limit) {
+  // Without O_NONBLOCK, opening a pipe would wait for a writer that never comes.
+  Descriptor input(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (input.get() < 0) return std::nullopt;
+  struct stat status {};
+  if (::fstat(input.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  if (static_cast<std::uintmax_t>(status.st_size) > limit) return std::nullopt;
+  // The size can change while reading; one byte past the limit is enough to tell.
+  std::string content;
+  std::array<char, 4096> buffer{};
+  while (content.size() <= limit) {
+    const std::size_t wanted = std::min(buffer.size(), limit + 1 - content.size());
+    const ssize_t count = ::read(input.get(), buffer.data(), wanted);
+    if (count == 0) return content;
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return std::nullopt;
+    content.append(buffer.data(), static_cast<std::size_t>(count));
+  }
+  return std::nullopt;
+}
 
 std::expected<void, std::error_code> replace_file_atomically(const std::filesystem::path& target,
                                                              std::string_view bytes) {

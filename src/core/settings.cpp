@@ -1,10 +1,5 @@
 #include "core/settings.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
 #include <system_error>
 
 #include "core/atomic_file.hpp"
@@ -17,23 +12,6 @@ namespace ivro {
 namespace {
 
 constexpr std::string_view settings_file_name = "settings.json";
-
-// The whole file, or nothing when it is missing or cannot be read to the end.
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string content;
-  std::array<char, 4096> buffer{};
-  ssize_t count = 0;
-  while ((count = ::read(fd, buffer.data(), buffer.size())) != 0) {
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) break;
-    content.append(buffer.data(), static_cast<std::size_t>(count));
-  }
-  ::close(fd);
-  if (count < 0) return std::nullopt;
-  return content;
-}
 
 }  // namespace
 
@@ -53,7 +31,7 @@ std::expected<std::filesystem::path, std::string> settings_path(const shell::She
 std::optional<std::string> load_server_url(const shell::Shell& app) {
   auto path = settings_path(app);
   if (!path) return std::nullopt;
-  auto content = read_whole_file(*path);
+  auto content = read_small_regular_file(*path, settings_file_size_limit);
   if (!content) return std::nullopt;
   auto stored = read_settings_json(*content);
   if (!stored) return std::nullopt;

@@ -1,17 +1,24 @@
 #include "core/settings.hpp"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <set>
 #include <sstream>
 
+#include "core/atomic_file.hpp"
 #include "core/settings_json.hpp"
 #include "support/fake_shell.hpp"
 #include "support/temp_dir.hpp"
@@ -179,6 +186,89 @@ INSTANTIATE_TEST_SUITE_P(
         StoredFile{"TrailingComma", R"({"server_url": "https://a.example",})", none},
         StoredFile{"Truncated", R"({"server_url": "https://a.example")", none}),
     [](const ::testing::TestParamInfo<StoredFile>& entry) { return entry.param.name; });
+
+// A valid settings file of exactly `size` bytes: the saved text padded with JSON white space.
+std::string settings_of_size(std::size_t size) {
+  std::string text = "{\"server_url\": \"https://a.example\"}";
+  text.resize(size, ' ');
+  return text;
+}
+
+struct OddFile {
+  std::string name;
+  std::function<void(const fs::path& file)> make;
+  std::optional<std::string> address;
+};
+
+class OddSettingsFile : public SettingsStore, public ::testing::WithParamInterface<OddFile> {};
+
+TEST_P(OddSettingsFile, IsReadOnlyWhenItIsASmallRegularFile) {
+  fs::create_directories(folder());
+  GetParam().make(file());
+  const auto type_before = fs::symlink_status(file()).type();
+  const auto target_type_before = fs::status(file()).type();
+
+  EXPECT_EQ(load_server_url(app_), GetParam().address);
+
+  EXPECT_EQ(fs::symlink_status(file()).type(), type_before) << "reading leaves the file as it is";
+  EXPECT_EQ(fs::status(file()).type(), target_type_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OddSettingsFile,
+    ::testing::Values(
+        OddFile{"ExactlyAtTheLimit",
+                [](const fs::path& file) { write_bytes(file, settings_of_size(settings_file_size_limit)); },
+                "https://a.example"},
+        OddFile{"OneByteOverTheLimit",
+                [](const fs::path& file) { write_bytes(file, settings_of_size(settings_file_size_limit + 1)); },
+                none},
+        // Read whole, it would take seconds and gigabytes before the first window.
+        OddFile{"SparseTwoGibibytes",
+                [](const fs::path& file) {
+                  write_bytes(file, "{\"server_url\": \"https://a.example\"}");
+                  fs::resize_file(file, std::uintmax_t{2} << 30);
+                },
+                none},
+        // Endless: read whole, it would take all memory.
+        OddFile{"LinkToDevZero", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); }, none},
+        OddFile{"LinkToDevNull", [](const fs::path& file) { fs::create_symlink("/dev/null", file); }, none},
+        OddFile{"LinkToARegularFile",
+                [](const fs::path& file) {
+                  const auto elsewhere = file.parent_path().parent_path() / "kept-elsewhere.json";
+                  write_bytes(elsewhere, "{\"server_url\": \"https://linked.example\"}");
+                  fs::create_symlink(elsewhere, file);
+                },
+                "https://linked.example"},
+        OddFile{"DanglingLink", [](const fs::path& file) { fs::create_symlink("missing.json", file); }, none},
+        OddFile{"LinkToAFolder", [](const fs::path& file) { fs::create_symlink("/", file); }, none},
+        OddFile{"Folder", [](const fs::path& file) { fs::create_directory(file); }, none}),
+    [](const ::testing::TestParamInfo<OddFile>& entry) { return entry.param.name; });
+
+TEST_F(SettingsStore, PipeIsNoAddressAndReadingItNeverWaits) {
+  fs::create_directories(folder());
+  ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
+  auto reading = std::async(std::launch::async, [this] { return load_server_url(app_); });
+  // Only a safety net, so that a reading that waits for a writer fails this test instead of
+  // hanging the suite: a writer that comes and goes releases it.
+  if (reading.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    const int writer = open(file().c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+    ADD_FAILURE() << "reading settings.json waited for a writer on the pipe";
+  }
+  EXPECT_EQ(reading.get(), std::nullopt);
+  EXPECT_EQ(fs::symlink_status(file()).type(), fs::file_type::fifo);
+}
+
+TEST(ReadSmallRegularFile, StopsOneBytePastTheLimitWhateverTheFileSizeSaid) {
+  // Files under /proc report a size of 0 and yield more, as a file growing while read would.
+  const fs::path status = "/proc/self/status";
+  ASSERT_EQ(fs::file_size(status), 0u);
+  auto whole = read_small_regular_file(status, 1 << 20);
+  ASSERT_TRUE(whole.has_value());
+  ASSERT_GT(whole->size(), 100u);
+  EXPECT_EQ(read_small_regular_file(status, 100), std::nullopt);
+}
 
 TEST(SettingsJson, SerialisationFailureCarriesTheWritersDescription) {
   auto text = write_settings_json("https://a.example/\xFF");
