@@ -37,6 +37,27 @@ class Descriptor {
   int fd_;
 };
 
+std::expected<void, std::error_code> fail_with_errno() { return std::unexpected(last_error()); }
+
+// Creates `folder` with mode 0700 after its missing parents. The umask can only narrow that.
+std::expected<void, std::error_code> create_folder_chain(const std::filesystem::path& folder) {
+  if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return {};
+  if (errno != ENOENT) return fail_with_errno();
+  const std::error_code missing = last_error();
+  const std::filesystem::path parent = folder.parent_path();
+  if (parent.empty() || parent == folder) return std::unexpected(missing);
+  if (auto made = create_folder_chain(parent); !made) return made;
+  if (::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return {};
+  return fail_with_errno();
+}
+
+// Takes away whatever group and others may do with the open file or folder; adds nothing.
+// Where the system refuses (another user's folder, a read-only or foreign file system) the
+// file is used as it is, as it always was: the program has no better one to go to.
+void keep_to_owner(int fd, const struct stat& status) {
+  if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) (void)::fchmod(fd, status.st_mode & S_IRWXU);
+}
+
 struct TemporaryFile {
   std::filesystem::path path;
   int fd;
@@ -48,7 +69,7 @@ std::expected<TemporaryFile, std::error_code> create_temporary_beside(const std:
   constexpr int attempts = 100;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     auto path = target.parent_path() / (stem + std::to_string(attempt) + ".tmp");
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) return TemporaryFile{std::move(path), fd};
     if (errno != EEXIST) return std::unexpected(last_error());
   }
@@ -85,6 +106,24 @@ void sync_folder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+std::expected<void, std::error_code> make_private_folder(const std::filesystem::path& folder) {
+  if (auto made = create_folder_chain(folder); !made) return made;
+  Descriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat status {};
+  if (opened.get() < 0 || ::fstat(opened.get(), &status) != 0) return fail_with_errno();
+  keep_to_owner(opened.get(), status);
+  return {};
+}
+
+std::expected<void, std::error_code> make_private_file(const std::filesystem::path& file) {
+  Descriptor opened(::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+  struct stat status {};
+  if (opened.get() < 0 || ::fstat(opened.get(), &status) != 0) return fail_with_errno();
+  if (!S_ISREG(status.st_mode)) return std::unexpected(std::make_error_code(std::errc::invalid_argument));
+  keep_to_owner(opened.get(), status);
+  return {};
+}
 
 std::optional<std::string> read_small_regular_file(const std::filesystem::path& file, std::size_t limit) {
   // Without O_NONBLOCK, opening a pipe would wait for a writer that never comes.

@@ -20,10 +20,8 @@ std::expected<std::filesystem::path, std::string> settings_path(const shell::She
   if (!folder) {
     return std::unexpected("No se pudo resolver la carpeta de configuración: " + folder.error());
   }
-  std::error_code error;
-  std::filesystem::create_directories(*folder, error);
-  if (error) {
-    return std::unexpected("No se pudo crear la carpeta de configuración: " + system_error_text(error));
+  if (auto made = make_private_folder(*folder); !made) {
+    return std::unexpected("No se pudo crear la carpeta de configuración: " + system_error_text(made.error()));
   }
   return *folder / settings_file_name;
 }

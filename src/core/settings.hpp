@@ -16,7 +16,8 @@ class Shell;
 // A saved file holds one address, some bytes long; a bigger one is not the program's.
 inline constexpr std::size_t settings_file_size_limit = 64 * 1024;
 
-// Full path of settings.json; creates the configuration folder when it is missing.
+// Full path of settings.json. The configuration folder is made the user's alone: created with
+// mode 0700 when it is missing, kept from group and others when it exists.
 [[nodiscard]] std::expected<std::filesystem::path, std::string> settings_path(const shell::Shell& app);
 // The stored address, trimmed and non-empty, or nothing; any problem with the file counts as
 // nothing, and so does anything but a regular file (or a link to one) of at most

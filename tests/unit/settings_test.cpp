@@ -303,6 +303,115 @@ TEST_F(SettingsStore, SettingsFileThatIsAFolderIsNoAddressAndCannotBeReplaced) {
   EXPECT_TRUE(fs::is_directory(file() / "inside"));
 }
 
+// Sets the process's umask for one scope.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : saved_(umask(mask)) {}
+  Umask(const Umask&) = delete;
+  Umask& operator=(const Umask&) = delete;
+  ~Umask() { umask(saved_); }
+
+ private:
+  mode_t saved_;
+};
+
+mode_t mode_of(const fs::path& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return static_cast<mode_t>(-1);
+  return status.st_mode & 07777;
+}
+
+const mode_t umasks[] = {0000, 0022};
+
+TEST(PrivateSettings, NewFoldersAndTheSavedFileAreTheUsersAloneWhateverTheUmask) {
+  for (mode_t mask : umasks) {
+    SCOPED_TRACE(::testing::Message() << "umask " << std::oct << mask);
+    testing::TempDir temp;
+    const fs::path base = temp.path() / "home";
+    fs::create_directory(base);
+    fs::permissions(base, fs::perms::all);
+    const fs::path folder = base / "config" / "com.veskastudio.ivro";
+    testing::FakeShell app{folder};
+    Umask scope(mask);
+
+    EXPECT_EQ(load_server_url(app), std::nullopt);
+    EXPECT_EQ(mode_of(folder), 0700u);
+    EXPECT_EQ(mode_of(folder.parent_path()), 0700u) << "a missing parent is made as the base directory rules ask";
+    EXPECT_EQ(mode_of(base), 0777u) << "an existing parent is not the program's";
+
+    ASSERT_TRUE(store_server_url(app, "https://a.example").has_value());
+    EXPECT_EQ(mode_of(folder / "settings.json"), 0600u);
+    EXPECT_EQ(entries(folder), std::set<std::string>{"settings.json"});
+  }
+}
+
+TEST(PrivateSettings, AWideFolderOfEarlierRunsIsTightenedWhenUsedAndTheFileWhenSaved) {
+  for (mode_t mask : umasks) {
+    SCOPED_TRACE(::testing::Message() << "umask " << std::oct << mask);
+    testing::TempDir temp;
+    const fs::path folder = temp.path() / "config" / "com.veskastudio.ivro";
+    fs::create_directories(folder);
+    fs::permissions(folder.parent_path(), fs::perms::all);
+    fs::permissions(folder, fs::perms::all);
+    write_bytes(folder / "settings.json", "{\"server_url\": \"https://old.example\"}");
+    fs::permissions(folder / "settings.json", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                  fs::perms::group_write | fs::perms::others_read |
+                                                  fs::perms::others_write);
+    testing::FakeShell app{folder};
+    Umask scope(mask);
+
+    EXPECT_EQ(load_server_url(app), "https://old.example");
+    EXPECT_EQ(mode_of(folder), 0700u);
+    EXPECT_EQ(mode_of(folder.parent_path()), 0777u) << "the parent is not the program's";
+    EXPECT_EQ(mode_of(folder / "settings.json"), 0666u) << "reading leaves the file as it is";
+
+    ASSERT_TRUE(store_server_url(app, "https://new.example").has_value());
+    EXPECT_EQ(mode_of(folder / "settings.json"), 0600u);
+  }
+}
+
+TEST(PrivateFolder, NeverWidensAFolderAndRefusesWhatIsNoFolder) {
+  testing::TempDir temp;
+  const fs::path narrow = temp.path() / "narrow";
+  fs::create_directory(narrow);
+  fs::permissions(narrow, fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_TRUE(make_private_folder(narrow).has_value());
+  EXPECT_EQ(mode_of(narrow), 0500u);
+
+  write_bytes(temp.path() / "file", "x");
+  auto made = make_private_folder(temp.path() / "file");
+  ASSERT_FALSE(made.has_value());
+  EXPECT_EQ(made.error(), std::errc::not_a_directory);
+}
+
+TEST(PrivateFile, IsCreatedEmptyOrTightenedAndLeftAloneWhenNotARegularFile) {
+  testing::TempDir temp;
+  const fs::path missing = temp.path() / "store.sqlite";
+  const fs::path wide = temp.path() / "wide.sqlite";
+  const fs::path pipe = temp.path() / "pipe.sqlite";
+  const fs::path link = temp.path() / "link.sqlite";
+  // As the engine's cookie store leaves it when it makes the file itself.
+  write_bytes(wide, "earlier content");
+  fs::permissions(wide, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+  fs::create_symlink(wide, link);
+  Umask scope(0000);
+
+  ASSERT_TRUE(make_private_file(missing).has_value());
+  EXPECT_EQ(mode_of(missing), 0600u);
+  EXPECT_EQ(fs::file_size(missing), 0u);
+
+  ASSERT_TRUE(make_private_file(wide).has_value());
+  EXPECT_EQ(mode_of(wide), 0600u);
+  EXPECT_EQ(read_bytes(wide), "earlier content");
+
+  EXPECT_FALSE(make_private_file(pipe).has_value()) << "and it does not wait for a writer";
+  EXPECT_EQ(fs::symlink_status(pipe).type(), fs::file_type::fifo);
+  fs::permissions(wide, fs::perms::all);
+  EXPECT_FALSE(make_private_file(link).has_value()) << "a link is not followed";
+  EXPECT_EQ(mode_of(wide), 0777u);
+}
+
 // Caps the size of files this process may write, as a full disk would, for one scope.
 class FileSizeLimit {
  public:
