@@ -1,6 +1,7 @@
 #include "core/atomic_file.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace ivro {
 namespace {
@@ -19,8 +21,10 @@ std::error_code last_error() { return {errno, std::system_category()}; }
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
+  Descriptor& operator=(Descriptor&&) = delete;
   ~Descriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
@@ -58,20 +62,73 @@ void keep_to_owner(int fd, const struct stat& status) {
   if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) (void)::fchmod(fd, status.st_mode & S_IRWXU);
 }
 
+// A save cut short (the process killed, the power gone) leaves its temporary file behind,
+// and renaming over the target needs a file with a name, so there is no save without one.
+// Instead, each save holds a lock on its temporary file until it is renamed or removed. The
+// system drops the locks of a process that ends, so a file of that name that can be locked
+// belongs to no running save, and the next save removes it.
 struct TemporaryFile {
   std::filesystem::path path;
-  int fd;
+  Descriptor claim;  // holds the lock; the file is written through a second descriptor
 };
+
+// Saves of `target` name their temporary files "." + name + "." + process id + "." + number + ".tmp".
+std::string temporary_prefix(const std::filesystem::path& target) { return "." + target.filename().string() + "."; }
+
+bool is_number(std::string_view text) {
+  return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool is_temporary_name(std::string_view name, std::string_view prefix) {
+  constexpr std::string_view suffix = ".tmp";
+  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) {
+    return false;
+  }
+  const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  const auto dot = middle.find('.');
+  return dot != std::string_view::npos && is_number(middle.substr(0, dot)) && is_number(middle.substr(dot + 1));
+}
+
+// Removes the file at `path` when it is a regular file that no running save holds. A link or
+// anything else of that name is not the program's and stays.
+void remove_if_abandoned(const std::filesystem::path& path) {
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat locked {};
+  if (file.get() < 0 || ::fstat(file.get(), &locked) != 0 || !S_ISREG(locked.st_mode)) return;
+  if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return;
+  struct stat named {};
+  if (::lstat(path.c_str(), &named) == 0 && named.st_dev == locked.st_dev && named.st_ino == locked.st_ino) {
+    ::unlink(path.c_str());
+  }
+}
+
+void remove_abandoned_temporaries(const std::filesystem::path& target) {
+  const std::string prefix = temporary_prefix(target);
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (is_temporary_name(entry->path().filename().string(), prefix)) remove_if_abandoned(entry->path());
+  }
+}
+
+// Locks a file just created for this save. A save sweeping at that very moment may have
+// locked it first, taking it for a leftover: it removes it, and this save needs another name.
+// Where the file system has no locks, no sweep can take the file either.
+bool claim(int fd) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK;
+  struct stat status {};
+  return ::fstat(fd, &status) == 0 && status.st_nlink > 0;
+}
 
 // A new file beside the target, under a name no other save (of this or another process) uses.
 std::expected<TemporaryFile, std::error_code> create_temporary_beside(const std::filesystem::path& target) {
-  const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid()) + ".";
+  const std::string stem = temporary_prefix(target) + std::to_string(::getpid()) + ".";
   constexpr int attempts = 100;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     auto path = target.parent_path() / (stem + std::to_string(attempt) + ".tmp");
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) return TemporaryFile{std::move(path), fd};
-    if (errno != EEXIST) return std::unexpected(last_error());
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (file.get() < 0 && errno != EEXIST) return std::unexpected(last_error());
+    if (file.get() >= 0 && claim(file.get())) return TemporaryFile{std::move(path), std::move(file)};
   }
   return std::unexpected(std::make_error_code(std::errc::file_exists));
 }
@@ -90,7 +147,9 @@ std::expected<void, std::error_code> write_all(int fd, std::string_view bytes) {
 
 std::expected<void, std::error_code> fill_and_rename(const TemporaryFile& temporary,
                                                      const std::filesystem::path& target, std::string_view bytes) {
-  Descriptor file(temporary.fd);
+  // Closing this second descriptor leaves the lock with the claim until the rename is done.
+  Descriptor file(::dup(temporary.claim.get()));
+  if (file.get() < 0) return std::unexpected(last_error());
   if (auto written = write_all(file.get(), bytes); !written) return written;
   if (::fsync(file.get()) != 0) return std::unexpected(last_error());
   if (auto closed = file.close(); !closed) return closed;
@@ -148,6 +207,7 @@ std::optional<std::string> read_small_regular_file(const std::filesystem::path& 
 
 std::expected<void, std::error_code> replace_file_atomically(const std::filesystem::path& target,
                                                              std::string_view bytes) {
+  remove_abandoned_temporaries(target);
   auto temporary = create_temporary_beside(target);
   if (!temporary) return std::unexpected(temporary.error());
   if (auto replaced = fill_and_rename(*temporary, target, bytes); !replaced) {

@@ -32,10 +32,11 @@ namespace ivro {
 [[nodiscard]] std::optional<std::string> read_small_regular_file(const std::filesystem::path& file,
                                                                  std::size_t limit);
 
-// Puts `bytes` into `target`, a new file of the user's alone (mode 0600), so that a crash, a power loss or a full disk at any moment
-// leaves either the old file or the complete new one: the bytes go to a temporary file in
-// the same folder, reach the disk, and only then is it renamed over the target. On failure
-// the target is untouched and the temporary file is gone.
+// Puts `bytes` into `target`, a new file of the user's alone (mode 0600), so that a crash, a
+// power loss or a full disk at any moment leaves either the old file or the complete new one:
+// the bytes go to a temporary file in the same folder, reach the disk, and only then is it
+// renamed over the target. On failure the target is untouched and the temporary file is gone;
+// the temporary files of earlier saves that were cut short are removed on the way.
 [[nodiscard]] std::expected<void, std::error_code> replace_file_atomically(const std::filesystem::path& target,
                                                                            std::string_view bytes);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -110,15 +111,96 @@ TEST_F(SettingsStore, UnreadableFileIsNoAddressAndSaveReplacesBadContent) {
   EXPECT_EQ(load_server_url(app_), "https://b.example");
 }
 
-TEST_F(SettingsStore, SaveLeavesAnotherSavesTemporaryFileAlone) {
-  // What a save of this process id left behind when it was cut short.
-  const auto leftover = std::string(".settings.json.") + std::to_string(getpid()) + ".0.tmp";
+TEST_F(SettingsStore, SaveLeavesTheTemporaryFileOfARunningSaveAlone) {
+  // What a running save of this process id has made: it holds the lock on it, here through
+  // another open of the file, as another process would.
+  const auto running = std::string(".settings.json.") + std::to_string(getpid()) + ".0.tmp";
   put_file("{}");
-  write_bytes(folder() / leftover, "partial");
-  ASSERT_TRUE(store_server_url(app_, "https://a.example").has_value());
+  write_bytes(folder() / running, "partial");
+  const int held = open((folder() / running).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+
+  auto stored = store_server_url(app_, "https://a.example");
+
+  close(held);
+  ASSERT_TRUE(stored.has_value()) << stored.error();
   EXPECT_EQ(load_server_url(app_), "https://a.example");
-  EXPECT_EQ(read_bytes(folder() / leftover), "partial");
-  EXPECT_EQ(entries(folder()), (std::set<std::string>{"settings.json", leftover}));
+  EXPECT_EQ(read_bytes(folder() / running), "partial");
+  EXPECT_EQ(entries(folder()), (std::set<std::string>{"settings.json", running}));
+}
+
+std::set<std::string> temporary_files(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& name : entries(folder)) {
+    if (name.starts_with(".settings.json.") && name.ends_with(".tmp")) names.insert(name);
+  }
+  return names;
+}
+
+TEST_F(SettingsStore, SaveKilledWhileWritingLeavesItsTemporaryFileToTheNextSave) {
+  ASSERT_TRUE(store_server_url(app_, "https://old.example").has_value());
+  const std::string old_content = read_bytes(file());
+  const pid_t child = fork();
+  if (child == 0) {
+    // Writing past this limit kills the process on the spot, in the middle of the save.
+    const rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
+    signal(SIGXFSZ, SIG_DFL);
+    const rlimit four_bytes{4, 4};
+    setrlimit(RLIMIT_FSIZE, &four_bytes);
+    (void)store_server_url(app_, "https://new.example");
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+  const auto left = temporary_files(folder());
+  ASSERT_EQ(left, std::set<std::string>{".settings.json." + std::to_string(child) + ".0.tmp"});
+  EXPECT_EQ(read_bytes(file()), old_content);
+
+  ASSERT_TRUE(store_server_url(app_, "https://next.example").has_value());
+  EXPECT_EQ(load_server_url(app_), "https://next.example");
+  EXPECT_EQ(entries(folder()), std::set<std::string>{"settings.json"});
+}
+
+TEST_F(SettingsStore, SaveRemovesOnlyRegularFilesNamedAsItsTemporaryFiles) {
+  put_file("{}");
+  const auto own = std::string(".settings.json.") + std::to_string(getpid()) + ".3.tmp";
+  const std::set<std::string> leftovers = {".settings.json.4242.0.tmp", ".settings.json.1.17.tmp", own};
+  for (const auto& name : leftovers) write_bytes(folder() / name, "partial");
+  const fs::path outside = temp_.path() / "outside.tmp";
+  write_bytes(outside, "not the program's");
+
+  std::set<std::string> kept = {"settings.json",
+                                ".settings.json.bak",
+                                ".settings.json.4242.tmp",
+                                ".settings.json.4242.0.1.tmp",
+                                ".settings.json.4242.0.tmp.bak",
+                                ".settings.json.4242.0.TMP",
+                                ".settings.json.x.0.tmp",
+                                ".settings.json.-1.0.tmp",
+                                ".settings.json..0.tmp",
+                                ".settings.json.4242..tmp",
+                                "settings.json.4242.0.tmp",
+                                ".other.json.4242.0.tmp"};
+  for (const auto& name : kept) {
+    if (name != "settings.json") write_bytes(folder() / name, "someone's");
+  }
+  // Named as a temporary file, but no regular file: a link (to a file outside), a folder, a pipe.
+  fs::create_symlink(outside, folder() / ".settings.json.5.0.tmp");
+  fs::create_directory(folder() / ".settings.json.6.0.tmp");
+  write_bytes(folder() / ".settings.json.6.0.tmp" / "inside", "x");
+  ASSERT_EQ(mkfifo((folder() / ".settings.json.7.0.tmp").c_str(), 0600), 0);
+  kept.insert({".settings.json.5.0.tmp", ".settings.json.6.0.tmp", ".settings.json.7.0.tmp"});
+
+  ASSERT_TRUE(store_server_url(app_, "https://a.example").has_value());
+
+  EXPECT_EQ(entries(folder()), kept);
+  EXPECT_EQ(read_bytes(outside), "not the program's");
+  EXPECT_EQ(read_bytes(folder() / ".settings.json.bak"), "someone's");
+  EXPECT_TRUE(fs::exists(folder() / ".settings.json.6.0.tmp" / "inside"));
+  EXPECT_EQ(load_server_url(app_), "https://a.example");
 }
 
 struct StoredFile {
