@@ -64,10 +64,16 @@ class FirstWindowTest(ProgramTestCase):
                    what="the main window to stop at its minimum size")
 
     def test_unusable_stored_address_opens_onboarding_and_keeps_the_file(self):
+        # Script that would run in the program's window calls the stand-in server.
+        calls_home = f"location.href='{self.server.origin}/ran'"
         cases = {
             "host and port without a scheme": f"127.0.0.1:{self.server.port}",
             "host name without a scheme": "servidor.example",
             "only white space": " \t  ",
+            "javascript: address": f"javascript:{calls_home}",
+            "data: address": f"data:text/html,<script>{calls_home}</script>",
+            "file: address": "file:///etc/passwd",
+            "the program's own scheme": "ivro://localhost/index.html",
         }
         for case, stored in cases.items():
             with self.subTest(case):
