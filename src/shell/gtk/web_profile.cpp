@@ -13,8 +13,8 @@ std::expected<GObjectPtr<WebKitWebContext>, std::string> create_web_profile(cons
   auto cache_dir = app_dir(UserBase::cache);
   if (!cache_dir) return std::unexpected(cache_dir.error());
 
-  // Left to itself, the engine makes these folders and the cookie store readable by everyone
-  // (0755, 0644). Made first, they are the user's alone and the engine keeps them so; an empty
+  // Left to itself, the engine makes these folders and the cookie store open to others (0755
+  // or wider, 0644). Made first, they are the user's alone and the engine keeps them so; an empty
   // file is an empty cookie store to it. Where this fails, the engine goes on with folders of
   // its own making, as it always did.
   const auto cookie_file = *data_dir / "cookies.sqlite";
