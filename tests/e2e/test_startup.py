@@ -1,11 +1,15 @@
 """Start-up: which first window the program opens, with what geometry, and how it fails."""
 
+import contextlib
+import os
+import sqlite3
+import stat
 import unittest
 
 from ivro_e2e import pixels
 from ivro_e2e.case import ProgramTestCase
 from ivro_e2e.polling import stays_true, wait_until
-from ivro_e2e.program import is_main_window, is_onboarding_window, top_level_windows
+from ivro_e2e.program import APP_ID, is_main_window, is_onboarding_window, top_level_windows
 from ivro_e2e.stand_in_server import COOKIE_NAME
 
 PAGE_WINDOW_SIZE = (540, 700)
@@ -64,10 +68,16 @@ class FirstWindowTest(ProgramTestCase):
                    what="the main window to stop at its minimum size")
 
     def test_unusable_stored_address_opens_onboarding_and_keeps_the_file(self):
+        # Script that would run in the program's window calls the stand-in server.
+        calls_home = f"location.href='{self.server.origin}/ran'"
         cases = {
             "host and port without a scheme": f"127.0.0.1:{self.server.port}",
             "host name without a scheme": "servidor.example",
             "only white space": " \t  ",
+            "javascript: address": f"javascript:{calls_home}",
+            "data: address": f"data:text/html,<script>{calls_home}</script>",
+            "file: address": "file:///etc/passwd",
+            "the program's own scheme": "ivro://localhost/index.html",
         }
         for case, stored in cases.items():
             with self.subTest(case):
@@ -100,6 +110,56 @@ class FirstWindowTest(ProgramTestCase):
         self.launch()
         second_request = self.server.wait_for_page_requests(2, path="/")[1]
         self.assertEqual(second_request.cookie(COOKIE_NAME), token)
+
+
+class PrivateFilesTest(ProgramTestCase):
+    def launch_with_umask(self, mask):
+        """The program inherits the umask of the process that starts it."""
+        previous = os.umask(mask)
+        try:
+            return self.launch()
+        finally:
+            os.umask(previous)
+
+    def test_the_users_folders_and_files_are_hers_alone_whatever_the_umask(self):
+        data = self.home.data_home / APP_ID
+        cookie_store = data / "cookies.sqlite"
+        paths = {"config folder": self.home.config_dir, "settings.json": self.home.settings_file,
+                 "data folder": data, "cookies.sqlite": cookie_store,
+                 "cache folder": self.home.cache_home / APP_ID}
+
+        def modes():
+            return {name: oct(stat.S_IMODE(path.stat().st_mode)) for name, path in paths.items()}
+
+        def stored_cookies():
+            with contextlib.closing(sqlite3.connect(f"file:{cookie_store}?mode=ro", uri=True)) as db:
+                return [name for (name,) in db.execute("SELECT name FROM moz_cookies")]
+
+        # A first run under the widest umask: the user saves the address, the server sets a cookie.
+        program = self.launch_with_umask(0o000)
+        onboarding = program.wait_for_onboarding_window()
+        pixels.wait_until_drawn(self.display, onboarding)
+        self.activate(onboarding)
+        self.type_text(self.server.origin)
+        self.press("Return")
+        program.wait_for_main_window()
+        wait_until(lambda: COOKIE_NAME in stored_cookies(), what="the cookie in the cookie store")
+        self.assertEqual(self.home.stored_server_url(), self.server.origin)
+        self.assertEqual(modes(), {"config folder": "0o700", "settings.json": "0o600", "data folder": "0o700",
+                                   "cookies.sqlite": "0o600", "cache folder": "0o700"})
+        program.stop()
+
+        # What an earlier version left behind under that umask: all of it open to everyone.
+        for path in paths.values():
+            path.chmod(0o777 if path.is_dir() else 0o666)
+        self.launch_with_umask(0o022)
+        request = self.server.wait_for_page_requests(2, path="/")[1]
+        self.assertEqual(request.cookie(COOKIE_NAME), self.server.session_token,
+                         "the tightened cookie store still serves the login")
+        self.assertEqual(modes(), {"config folder": "0o700", "settings.json": "0o666", "data folder": "0o700",
+                                   "cookies.sqlite": "0o600", "cache folder": "0o700"},
+                         "the folders and the cookie store are tightened; reading leaves settings.json "
+                         "as it is, in a folder nobody else can enter, until the next save")
 
 
 class StartFailureTest(ProgramTestCase):

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/settings_store.hpp"
 #include "support/fake_shell.hpp"
@@ -71,6 +73,45 @@ TEST_F(SetupTest, UnusableStoredTextFallsBackToOnboardingAndKeepsTheFile) {
     run_setup(shell);
 
     EXPECT_EQ(shell.labels(), std::vector<std::string>{"onboarding"});
+    EXPECT_EQ(read_settings(), content) << "start-up never rewrites the settings";
+  }
+}
+
+struct StoredScheme {
+  std::string stored;
+  // The address the main window opens on, or nothing when the onboarding window opens instead.
+  std::optional<std::string> opened;
+};
+
+TEST_F(SetupTest, OnlyAStoredWebAddressOpensTheMainWindow) {
+  const StoredScheme table[] = {
+      {"javascript:alert(document.cookie)", std::nullopt},
+      {"data:text/html,<script>alert(1)</script>", std::nullopt},
+      {"file:///etc/passwd", std::nullopt},
+      {"ivro://localhost/index.html", std::nullopt},
+      {"about:blank", std::nullopt},
+      {"ftp://ivro.example.com/", std::nullopt},
+      {"ws://ivro.example.com/", std::nullopt},
+      {"mailto:soporte@ivro.example.com", std::nullopt},
+      {"http://ivro.example.com:8080/ivro", "http://ivro.example.com:8080/ivro"},
+      // Not what a save writes, but a web address all the same: it opens as it is.
+      {"HTTP://IVRO.example.com/Inicio//", "http://ivro.example.com/Inicio//"},
+      {"https:ivro.example.com", "https://ivro.example.com/"},
+  };
+  for (const auto& entry : table) {
+    SCOPED_TRACE(entry.stored);
+    const std::string content = "{\n  \"server_url\": \"" + entry.stored + "\"\n}";
+    write_settings(content);
+    FakeShell shell{config_dir()};
+
+    run_setup(shell);
+
+    if (entry.opened) {
+      ASSERT_EQ(shell.labels(), std::vector<std::string>{"main"});
+      EXPECT_EQ(std::get<shell::ExternalPage>(shell.window("main")->options.content).url, *entry.opened);
+    } else {
+      EXPECT_EQ(shell.labels(), std::vector<std::string>{"onboarding"});
+    }
     EXPECT_EQ(read_settings(), content) << "start-up never rewrites the settings";
   }
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "core/url/url.hpp"
 #include "support/fake_shell.hpp"
@@ -120,9 +121,44 @@ TEST_F(WindowsTest, TextThatIsNotAnAbsoluteUrlOpensNothing) {
   EXPECT_TRUE(app.labels().empty());
 }
 
+TEST_F(WindowsTest, AddressOfAnotherSchemeOpensNothing) {
+  const std::pair<std::string_view, std::string_view> table[] = {
+      {"javascript:alert(document.cookie)", "javascript"},
+      {"JavaScript:alert(1)", "javascript"},
+      {"data:text/html,<script>alert(1)</script>", "data"},
+      {"file:///etc/passwd", "file"},
+      {"ivro://localhost/index.html", "ivro"},
+      {"about:blank", "about"},
+      {"blob:https://ivro.example.com/0", "blob"},
+      {"ftp://ivro.example.com/", "ftp"},
+      {"wss://ivro.example.com/", "wss"},
+      {"view-source:https://ivro.example.com/", "view-source"},
+  };
+  for (const auto& [text, scheme] : table) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(url::parse(text).has_value()) << "the case must be an address the parser accepts";
+    auto result = show_main_window(app, text);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), "URL inválida: el esquema " + std::string(scheme) + " no es http ni https");
+  }
+  EXPECT_TRUE(app.labels().empty());
+}
+
+TEST_F(WindowsTest, WebAddressesInAnySpellingOfTheirSchemeAreShown) {
+  for (std::string_view text : {"http://ivro.example.com", "HTTPS://ivro.example.com", "hTtP:ivro.example.com"}) {
+    SCOPED_TRACE(text);
+    TempDir fresh;
+    FakeShell shell{fresh.path()};
+    auto result = show_main_window(shell, text);
+    ASSERT_TRUE(result.has_value()) << result.error();
+    EXPECT_EQ(shell.labels(), std::vector<std::string>{"main"});
+  }
+}
+
 TEST_F(WindowsTest, InvalidUrlLeavesTheOpenMainWindowAlone) {
   ASSERT_TRUE(show_main_window(app, "https://ivro.example.com").has_value());
   EXPECT_FALSE(show_main_window(app, "ivro.example.com").has_value());
+  EXPECT_FALSE(show_main_window(app, "javascript:alert(1)").has_value());
   EXPECT_TRUE(app.window("main")->scripts.empty());
 }
 

@@ -1,13 +1,8 @@
 #include "core/settings/settings.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
 #include <system_error>
 
-#include "platform/atomic_file.hpp"
+#include "platform/files.hpp"
 #include "core/settings/settings_json.hpp"
 #include "platform/system_error_text.hpp"
 #include "core/text/white_space.hpp"
@@ -17,33 +12,14 @@ namespace {
 
 constexpr std::string_view settings_file_name = "settings.json";
 
-// The whole file, or nothing when it is missing or cannot be read to the end.
-std::optional<std::string> read_whole_file(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::string content;
-  std::array<char, 4096> buffer{};
-  ssize_t count = 0;
-  while ((count = ::read(fd, buffer.data(), buffer.size())) != 0) {
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) break;
-    content.append(buffer.data(), static_cast<std::size_t>(count));
-  }
-  ::close(fd);
-  if (count < 0) return std::nullopt;
-  return content;
-}
-
 }  // namespace
 
 std::expected<std::filesystem::path, std::string> settings_path(const ConfigFolder& folder) {
   if (!folder) {
     return std::unexpected("No se pudo resolver la carpeta de configuración: " + folder.error());
   }
-  std::error_code error;
-  std::filesystem::create_directories(*folder, error);
-  if (error) {
-    return std::unexpected("No se pudo crear la carpeta de configuración: " + system_error_text(error));
+  if (auto made = make_private_folder(*folder); !made) {
+    return std::unexpected("No se pudo crear la carpeta de configuración: " + system_error_text(made.error()));
   }
   return *folder / settings_file_name;
 }
@@ -51,7 +27,7 @@ std::expected<std::filesystem::path, std::string> settings_path(const ConfigFold
 std::optional<std::string> load_server_url(const ConfigFolder& folder) {
   auto path = settings_path(folder);
   if (!path) return std::nullopt;
-  auto content = read_whole_file(*path);
+  auto content = read_small_regular_file(*path, settings_file_size_limit);
   if (!content) return std::nullopt;
   auto stored = read_settings_json(*content);
   if (!stored) return std::nullopt;

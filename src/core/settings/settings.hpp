@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <expected>
 #include <filesystem>
 #include <optional>
@@ -12,9 +13,15 @@ namespace ivro::settings {
 // could not be resolved.
 using ConfigFolder = std::expected<std::filesystem::path, std::string>;
 
-// Full path of settings.json; creates the configuration folder when it is missing.
+// A saved file holds one address, some bytes long; a bigger one is not the program's.
+inline constexpr std::size_t settings_file_size_limit = 64 * 1024;
+
+// Full path of settings.json. The configuration folder is made the user's alone: created with
+// mode 0700 when it is missing, kept from group and others when it exists.
 [[nodiscard]] std::expected<std::filesystem::path, std::string> settings_path(const ConfigFolder& folder);
-// The stored address, trimmed and non-empty, or nothing; any problem with the file counts as nothing.
+// The stored address, trimmed and non-empty, or nothing; any problem with the file counts as
+// nothing, and so does anything but a regular file (or a link to one) of at most
+// settings_file_size_limit bytes.
 [[nodiscard]] std::optional<std::string> load_server_url(const ConfigFolder& folder);
 [[nodiscard]] std::expected<void, std::string> store_server_url(const ConfigFolder& folder, std::string_view url);
 

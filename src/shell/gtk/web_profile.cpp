@@ -1,5 +1,7 @@
 #include "shell/gtk/web_profile.hpp"
 
+#include "platform/files.hpp"
+
 #include "shell/gtk/app_dirs.hpp"
 #include "shell/gtk/app_scheme.hpp"
 
@@ -11,12 +13,19 @@ std::expected<GObjectPtr<WebKitWebContext>, std::string> create_web_profile(cons
   auto cache_dir = app_dir(UserBase::cache);
   if (!cache_dir) return std::unexpected(cache_dir.error());
 
+  // Left to itself, the engine makes these folders and the cookie store open to others (0755
+  // or wider, 0644). Made first, they are the user's alone and the engine keeps them so; an empty
+  // file is an empty cookie store to it. Where this fails, the engine goes on with folders of
+  // its own making, as it always did.
+  const auto cookie_file = *data_dir / "cookies.sqlite";
+  if (make_private_folder(*data_dir)) (void)make_private_file(cookie_file);
+  (void)make_private_folder(*cache_dir);
+
   auto data_manager = adopt_ref(webkit_website_data_manager_new("base-data-directory", data_dir->c_str(),
                                                                 "base-cache-directory", cache_dir->c_str(),
                                                                 nullptr));
   auto context = adopt_ref(webkit_web_context_new_with_website_data_manager(data_manager.get()));
 
-  const std::string cookie_file = (*data_dir / "cookies.sqlite").string();
   webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data_manager.get()),
                                                cookie_file.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   register_app_scheme(context.get(), assets);
