@@ -69,6 +69,8 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
   const std::string bridge_signal = "script-message-with-reply-received::" + std::string(bridge_channel);
   bridge_connection_.emplace(content_manager_.get(), bridge_signal.c_str(), as_callback(&on_bridge_message), this);
   policy_connection_.emplace(web_view_.get(), "decide-policy", as_callback(&on_decide_policy), this);
+  load_connection_.emplace(web_view_.get(), "load-changed", as_callback(&on_load_changed), this);
+  if (app_page_) mark_app_page_view(WEBKIT_WEB_VIEW(web_view_.get()));
 
   GtkWindow* window = GTK_WINDOW(window_.get());
   gtk_window_set_title(window, title_.c_str());
@@ -90,6 +92,7 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
 
 ShellWindow::~ShellWindow() {
   bridge_connection_.reset();
+  load_connection_.reset();
   policy_connection_.reset();
   map_connection_.reset();
   destroy_connection_.reset();
@@ -190,6 +193,13 @@ gboolean ShellWindow::on_map(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointe
   return FALSE;
 }
 
+void ShellWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) noexcept {
+  // Once committed, the web view's address is the document's and stays so until the next load.
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    static_cast<ShellWindow*>(self)->committed_app_page_ = is_app_uri(webkit_web_view_get_uri(view));
+  }
+}
+
 gboolean ShellWindow::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
                                        WebKitPolicyDecisionType type, gpointer self) noexcept {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
@@ -217,9 +227,9 @@ void ShellWindow::answer_bridge_message(JSCValue* message, WebKitScriptMessageRe
   std::expected<nlohmann::json, nlohmann::json> result = std::unexpected(nlohmann::json("malformed bridge message"));
   GCharPtr text(jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr);
   if (auto parsed = text ? parse_bridge_message(text.get()) : std::nullopt) {
-    // The origin class comes from what the engine reports about this window's page, never
-    // from the message.
-    const bool local = is_app_uri(webkit_web_view_get_uri(WEBKIT_WEB_VIEW(web_view_.get())));
+    // The origin class comes from what this window is, never from the message nor from the web
+    // view's address, which follows a load in progress while the page before it still runs.
+    const bool local = app_page_ && committed_app_page_;
     result = host_.page_call(PageCall{.window_label = label_,
                                       .webview_label = label_,
                                       .origin = local ? OriginClass::local : OriginClass::remote,
