@@ -6,7 +6,7 @@ from ivro_e2e.case import ProgramTestCase
 from ivro_e2e.polling import WaitAborted, stays_true, wait_until
 from ivro_e2e.program import top_level_windows
 from ivro_e2e.stand_in_server import (APP_IMAGE_URL, BRIDGE_RACE_ROUNDS, HOSTILE_BRIDGE_RACE,
-                                     HOSTILE_TO_APP_PAGE)
+                                     HOSTILE_DEEP_MESSAGES, HOSTILE_TO_APP_PAGE)
 
 ATTACKER = "https://atacante.example/robado"
 
@@ -71,6 +71,26 @@ class BridgeRaceTest(ProgramTestCase):
         for where in FRAMES:
             self.server.wait_for_report("alive", lambda r, where=where: r["frame"] == where,
                                         after=len(self.server.reports_of("alive")))
+
+
+
+class OversizedMessageTest(ProgramTestCase):
+    def test_messages_too_large_or_too_deep_are_answered_as_malformed_and_the_program_goes_on(self):
+        self.home.write_settings(self.server.origin + HOSTILE_DEEP_MESSAGES)
+        program = self.launch()
+        program.wait_for_main_window()
+
+        def replies():
+            program.ensure_running("the answers to the page's messages")
+            found = self.server.reports_of("deep-messages")
+            return found[-1]["replies"] if found else None
+        malformed = {"ok": False, "error": "malformed bridge message"}
+        self.assertEqual(wait_until(replies, what="the answers to the page's messages"), [
+            ["2 MB, a million levels deep", malformed],
+            ["40 kB, twenty thousand levels deep", malformed],
+            ["an ordinary call", {"ok": False, "error": "Command get_server not allowed by ACL"}],
+        ])
+        self.assertTrue(program.running())
 
 
 if __name__ == "__main__":

@@ -47,6 +47,7 @@ class ShellWindow {
 
   [[nodiscard]] bool allows_navigation_to(const char* uri) const noexcept;
   void answer_bridge_message(JSCValue* message, WebKitScriptMessageReply* reply);
+  [[nodiscard]] std::expected<nlohmann::json, nlohmann::json> answer_call(JSCValue* message);
   void centre_frame();
 
   WindowHost& host_;

@@ -309,6 +309,23 @@ if (where === "top") {
 }
 """
 
+# Messages that no bridge would send, posted straight to the message channel: the answers are
+# reported back in order.
+HOSTILE_DEEP_MESSAGES = "/hostile/deep-messages"
+_DEEP_MESSAGES_SCRIPT = """
+const nested = (depth) => '{"command":"get_server","args":' + "[".repeat(depth - 1) + "]".repeat(depth - 1) + "}";
+const messages = [["2 MB, a million levels deep", nested(1000000)],
+                  ["40 kB, twenty thousand levels deep", nested(20000)],
+                  ["an ordinary call", '{"command":"get_server","args":{}}']];
+(async () => {
+  const replies = [];
+  for (const [name, text] of messages) {
+    replies.push([name, await window.webkit.messageHandlers.ivro.postMessage(text)]);
+  }
+  report({event: "deep-messages", replies});
+})();
+"""
+
 
 def hostile_response(server, request):
     """(status, body, content type, headers) of a hostile page, or None for a request that asks
@@ -324,4 +341,6 @@ def hostile_response(server, request):
             "frame": HOSTILE_BRIDGE_RACE_FRAME, "bounce": HOSTILE_TO_APP_PAGE,
             "bounced": HOSTILE_BOUNCED, "image": APP_IMAGE_URL}
         return 200, server._page(request.path, script), "text/html; charset=utf-8", []
+    if request.path == HOSTILE_DEEP_MESSAGES:
+        return 200, server._page(request.path, _DEEP_MESSAGES_SCRIPT), "text/html; charset=utf-8", []
     return None
