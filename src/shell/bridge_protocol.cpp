@@ -5,6 +5,77 @@
 namespace ivro::shell {
 namespace {
 
+using nlohmann::json;
+
+// Follows the parse event by event and stops it as soon as the text cannot be a bridge message:
+// the library's event parser keeps its own nesting on the heap, so no depth of input reaches
+// the call stack, and stopping at the depth limit bounds all later work on the text.
+class MessageReader {
+ public:
+  [[nodiscard]] std::optional<std::string>& command() { return command_; }
+
+  bool null() { return value(nullptr); }
+  bool boolean(bool /*value*/) { return value(nullptr); }
+  bool number_integer(json::number_integer_t /*value*/) { return value(nullptr); }
+  bool number_unsigned(json::number_unsigned_t /*value*/) { return value(nullptr); }
+  bool number_float(json::number_float_t /*value*/, const json::string_t& /*text*/) { return value(nullptr); }
+  bool binary(json::binary_t& /*value*/) { return value(nullptr); }
+  bool string(json::string_t& text) { return value(&text); }
+
+  bool start_object(std::size_t /*size*/) { return open(true); }
+  bool start_array(std::size_t /*size*/) { return open(false); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+
+  bool key(json::string_t& name) {
+    if (depth_ != 1) return true;
+    member_ = Member::other;
+    if (name == "command") {
+      if (command_seen_) return false;
+      command_seen_ = true;
+      member_ = Member::command;
+    } else if (name == "args") {
+      if (args_seen_) return false;
+      args_seen_ = true;
+    }
+    return true;
+  }
+
+  bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
+                   const nlohmann::detail::exception& /*error*/) {
+    return false;
+  }
+
+ private:
+  enum class Member { other, command };
+
+  // Every value passes here before it is entered; `text` is null unless it is a string.
+  bool value(json::string_t* text) {
+    if (depth_ == 0) return false;  // the message must be an object
+    if (depth_ > 1 || member_ != Member::command) return true;
+    if (text == nullptr) return false;  // the command must be a string
+    command_ = std::move(*text);
+    return true;
+  }
+
+  bool open(bool object) {
+    if (depth_ == 0 && !object) return false;
+    if (depth_ > 0 && !value(nullptr)) return false;
+    return ++depth_ <= bridge_message_max_depth;
+  }
+
+  bool close() {
+    --depth_;
+    return true;
+  }
+
+  std::optional<std::string> command_;
+  std::size_t depth_ = 0;
+  Member member_ = Member::other;
+  bool command_seen_ = false;
+  bool args_seen_ = false;
+};
+
 std::string to_json_text(const nlohmann::json& value) {
   // Text from commands may hold bytes that are not UTF-8; they must not break the reply.
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -37,13 +108,20 @@ std::string bridge_script(std::string_view window_label) {
 }
 
 std::optional<BridgeMessage> parse_bridge_message(std::string_view text) {
-  nlohmann::json message = nlohmann::json::parse(text, nullptr, false);
-  if (!message.is_object()) return std::nullopt;
-  auto command = message.find("command");
-  if (command == message.end() || !command->is_string()) return std::nullopt;
-  auto args = message.find("args");
-  return BridgeMessage{.command = command->get<std::string>(),
-                       .args = args == message.end() ? nlohmann::json::object() : *args};
+  if (text.size() > bridge_message_max_bytes) return std::nullopt;
+  // The library's reader takes a NUL byte for the end of the text; JSON allows none anywhere.
+  if (text.contains('\0')) return std::nullopt;
+  MessageReader reader;
+  if (!json::sax_parse(text.begin(), text.end(), &reader) || !reader.command()) return std::nullopt;
+  return BridgeMessage{.command = std::move(*reader.command()), .text = text};
+}
+
+json bridge_message_args(const BridgeMessage& message) {
+  json whole = json::parse(message.text, nullptr, false);
+  auto args = whole.find("args");
+  if (args == whole.end()) return json::object();
+  // Moved out, not copied: copying a value walks it recursively.
+  return std::move(*args);
 }
 
 std::string bridge_reply(const std::expected<nlohmann::json, nlohmann::json>& result) {

@@ -41,11 +41,10 @@ Answer run_program_command(Shell& app, const Command& command, const PageCall& c
   return *result;
 }
 
-Answer refuse(std::string_view command) { return std::unexpected(nlohmann::json(permissions::refusal_message(command))); }
-
 }  // namespace
 
-Answer dispatch_call(Shell& app, const AppBuilder& builder, const AppContext& context, const PageCall& call) {
+std::optional<nlohmann::json> answer_before_arguments(const AppBuilder& builder, const AppContext& context,
+                                                      const PageCall& call) {
   const permissions::Caller caller{
       .window_label = call.window_label,
       .webview_label = call.webview_label,
@@ -55,19 +54,27 @@ Answer dispatch_call(Shell& app, const AppBuilder& builder, const AppContext& co
   };
   auto granted = [&] { return !permissions::matching_grants(context.permissions, call.command, caller).empty(); };
 
-  auto program = std::ranges::find(builder.commands, call.command, &Command::name);
-  if (program != builder.commands.end()) {
+  bool allowed = false;
+  if (std::ranges::find(builder.commands, call.command, &Command::name) != builder.commands.end()) {
     // The program declares no permissions for its own commands: local pages may call them all.
-    if (!caller.local && !granted()) return refuse(call.command);
-    return run_program_command(app, *program, call);
+    allowed = caller.local || granted();
+  } else if (find_builtin_command(call.command) != nullptr) {
+    allowed = granted();
+  } else {
+    return nlohmann::json("Command " + call.command + " not found");
   }
-  if (const auto* builtin = find_builtin_command(call.command)) {
-    if (!granted()) return refuse(call.command);
-    auto result = builtin->run(app, context, call);
-    if (!result) return std::unexpected(nlohmann::json(result.error()));
-    return *result;
-  }
-  return std::unexpected(nlohmann::json("Command " + call.command + " not found"));
+  if (allowed) return std::nullopt;
+  return nlohmann::json(permissions::refusal_message(call.command));
+}
+
+Answer dispatch_call(Shell& app, const AppBuilder& builder, const AppContext& context, const PageCall& call) {
+  if (auto answer = answer_before_arguments(builder, context, call)) return std::unexpected(std::move(*answer));
+  auto program = std::ranges::find(builder.commands, call.command, &Command::name);
+  if (program != builder.commands.end()) return run_program_command(app, *program, call);
+  // Past the check above, a command that is not the program's is a built-in one.
+  auto result = find_builtin_command(call.command)->run(app, context, call);
+  if (!result) return std::unexpected(nlohmann::json(result.error()));
+  return *result;
 }
 
 }  // namespace ivro::shell

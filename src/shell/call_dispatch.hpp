@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -24,8 +25,15 @@ struct PageCall {
   nlohmann::json args;  // the call's argument object
 };
 
-// Checks the call against the permission table, then runs a program command or a built-in
-// facility command. The error value is what the page's promise is rejected with.
+// The answer a call gets from its command and its caller alone, before its arguments are read:
+// the refusal of a caller without permission, or the error for a command nobody provides.
+// Nothing when the call may go on; dispatch_call then reads the arguments and runs it.
+[[nodiscard]] std::optional<nlohmann::json> answer_before_arguments(const AppBuilder& builder,
+                                                                    const AppContext& context, const PageCall& call);
+
+// Checks the call against the permission table (as answer_before_arguments), then runs a
+// program command or a built-in facility command. The error value is what the page's promise
+// is rejected with.
 [[nodiscard]] std::expected<nlohmann::json, nlohmann::json> dispatch_call(Shell& app, const AppBuilder& builder,
                                                                           const AppContext& context,
                                                                           const PageCall& call);

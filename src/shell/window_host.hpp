@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <optional>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,9 @@ class WindowHost {
  public:
   // The window is gone (closed by the user or by a close request).
   virtual void window_destroyed(std::string_view label) = 0;
+  // A page's call is put to the host twice: without its arguments first, when the answer may
+  // already be known (see answer_before_arguments), then with them.
+  virtual std::optional<nlohmann::json> answer_before_arguments(const PageCall& call) = 0;
   virtual std::expected<nlohmann::json, nlohmann::json> page_call(const PageCall& call) = 0;
   virtual void menu_activated(std::string_view label, const MenuItem& item) = 0;
 

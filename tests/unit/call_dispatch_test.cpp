@@ -82,6 +82,9 @@ TEST_F(DispatchFixture, UnknownCommandIsNamedInTheError) {
     auto answer = call("Echo_url", {{"url", "x"}}, origin);
     ASSERT_FALSE(answer.has_value());
     EXPECT_EQ(answer.error(), json("Command Echo_url not found"));
+    const PageCall without_arguments{
+        .window_label = "onboarding", .webview_label = "onboarding", .origin = origin, .command = "Echo_url", .args = {}};
+    EXPECT_EQ(answer_before_arguments(builder, context, without_arguments), json("Command Echo_url not found"));
   }
   EXPECT_TRUE(runs.empty());
 }

@@ -76,15 +76,19 @@ TEST(PermissionMatrix, EveryCommandFromEveryWindowAndOriginClass) {
         }
         const auto before = observable_state(app, config);
 
-        auto answer = shell::dispatch_call(
-            app, builder, context,
-            {.window_label = label, .webview_label = label, .origin = origin, .command = row.command, .args = row.args});
+        const shell::PageCall call{
+            .window_label = label, .webview_label = label, .origin = origin, .command = row.command, .args = row.args};
+        // The answer given before the arguments are read agrees with the table too.
+        const auto early = shell::answer_before_arguments(builder, context, call);
+        auto answer = shell::dispatch_call(app, builder, context, call);
 
         const json refusal = "Command " + row.command + " not allowed by ACL";
         if (allowed) {
+          EXPECT_EQ(early, std::nullopt);
           EXPECT_TRUE(answer.has_value()) << answer.error();
           continue;
         }
+        EXPECT_EQ(early, refusal);
         EXPECT_FALSE(answer.has_value());
         if (!answer) {
           EXPECT_EQ(answer.error(), refusal);

@@ -7,16 +7,20 @@
 namespace ivro::shell::gtk {
 namespace {
 
+// The key of the mark, and the one value it ever holds.
+GQuark app_page_view_key() { return g_quark_from_static_string("ivro-app-page-view"); }
+char app_page_view_mark = 1;
+
 void refuse(WebKitURISchemeRequest* request, const char* reason) noexcept {
   GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, reason));
   webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
 void answer(WebKitURISchemeRequest* request, const assets::AssetTable& assets) {
-  // A page of the user's server must never reach the built-in page: its origin class would
-  // otherwise be decided by content it does not own.
+  // A page of the user's server must never reach the built-in page, not even by sending its
+  // own frame there through a redirect: the page would be shown where the server's is.
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
-  if (view == nullptr || !is_app_uri(webkit_web_view_get_uri(view))) {
+  if (view == nullptr || !is_app_page_view(view)) {
     refuse(request, "the program's own pages are not served to other pages");
     return;
   }
@@ -53,6 +57,14 @@ bool is_app_uri(const char* uri) noexcept {
   if (uri == nullptr) return false;
   const char* scheme = g_uri_peek_scheme(uri);
   return scheme != nullptr && app_scheme == scheme;
+}
+
+void mark_app_page_view(WebKitWebView* view) {
+  g_object_set_qdata(G_OBJECT(view), app_page_view_key(), &app_page_view_mark);
+}
+
+bool is_app_page_view(WebKitWebView* view) noexcept {
+  return g_object_get_qdata(G_OBJECT(view), app_page_view_key()) == &app_page_view_mark;
 }
 
 void register_app_scheme(WebKitWebContext* context, const assets::AssetTable& assets) {

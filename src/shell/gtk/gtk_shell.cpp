@@ -129,6 +129,10 @@ void GtkShell::window_destroyed(std::string_view label) {
   if (windows_.empty()) quit_impl();
 }
 
+std::optional<nlohmann::json> GtkShell::answer_before_arguments(const PageCall& call) {
+  return shell::answer_before_arguments(builder_, context_, call);
+}
+
 std::expected<nlohmann::json, nlohmann::json> GtkShell::page_call(const PageCall& call) {
   return dispatch_call(*this, builder_, context_, call);
 }

@@ -49,6 +49,7 @@ class GtkShell final : public Shell, private WindowHost {
 
  private:
   void window_destroyed(std::string_view label) override;
+  std::optional<nlohmann::json> answer_before_arguments(const PageCall& call) override;
   std::expected<nlohmann::json, nlohmann::json> page_call(const PageCall& call) override;
   void menu_activated(std::string_view label, const MenuItem& item) override;
 

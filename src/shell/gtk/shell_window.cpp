@@ -74,6 +74,8 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
   const std::string bridge_signal = "script-message-with-reply-received::" + std::string(bridge_channel);
   bridge_connection_.emplace(content_manager_.get(), bridge_signal.c_str(), as_callback(&on_bridge_message), this);
   policy_connection_.emplace(web_view_.get(), "decide-policy", as_callback(&on_decide_policy), this);
+  load_connection_.emplace(web_view_.get(), "load-changed", as_callback(&on_load_changed), this);
+  if (app_page_) mark_app_page_view(WEBKIT_WEB_VIEW(web_view_.get()));
 
   GtkWindow* window = GTK_WINDOW(window_.get());
   gtk_window_set_title(window, title_.c_str());
@@ -96,6 +98,7 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
 
 ShellWindow::~ShellWindow() {
   bridge_connection_.reset();
+  load_connection_.reset();
   policy_connection_.reset();
   map_connection_.reset();
   destroy_connection_.reset();
@@ -197,6 +200,13 @@ gboolean ShellWindow::on_map(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointe
   return FALSE;
 }
 
+void ShellWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) noexcept {
+  // Once committed, the web view's address is the document's and stays so until the next load.
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    static_cast<ShellWindow*>(self)->committed_app_page_ = is_app_uri(webkit_web_view_get_uri(view));
+  }
+}
+
 gboolean ShellWindow::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
                                        WebKitPolicyDecisionType type, gpointer self) noexcept {
   if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
@@ -221,21 +231,32 @@ gboolean ShellWindow::on_bridge_message(WebKitUserContentManager* /*manager*/, J
 }
 
 void ShellWindow::answer_bridge_message(JSCValue* message, WebKitScriptMessageReply* reply) {
-  std::expected<nlohmann::json, nlohmann::json> result = std::unexpected(nlohmann::json("malformed bridge message"));
-  GCharPtr text(jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr);
-  if (auto parsed = text ? parse_bridge_message(text.get()) : std::nullopt) {
-    // The origin class comes from what the engine reports about this window's page, never
-    // from the message.
-    const bool local = is_app_uri(webkit_web_view_get_uri(WEBKIT_WEB_VIEW(web_view_.get())));
-    result = host_.page_call(PageCall{.window_label = label_,
-                                      .webview_label = label_,
-                                      .origin = local ? OriginClass::local : OriginClass::remote,
-                                      .command = std::move(parsed->command),
-                                      .args = std::move(parsed->args)});
-  }
-  const std::string answer = bridge_reply(result);
+  const std::string answer = bridge_reply(answer_call(message));
   auto value = adopt_ref(jsc_value_new_from_json(jsc_value_get_context(message), answer.c_str()));
   webkit_script_message_reply_return_value(reply, value.get());
+}
+
+std::expected<nlohmann::json, nlohmann::json> ShellWindow::answer_call(JSCValue* message) {
+  const auto malformed = std::unexpected(nlohmann::json("malformed bridge message"));
+  if (!jsc_value_is_string(message)) return malformed;
+  // As bytes, so that a NUL inside the text is seen rather than ending it.
+  GBytesPtr bytes(jsc_value_to_string_as_bytes(message));
+  gsize size = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+  auto parsed = parse_bridge_message(std::string_view(data == nullptr ? "" : data, size));
+  if (!parsed) return malformed;
+  // The origin class comes from what this window is, never from the message nor from the web
+  // view's address, which follows a load in progress while the page before it still runs.
+  const bool local = app_page_ && committed_app_page_;
+  PageCall call{.window_label = label_,
+                .webview_label = label_,
+                .origin = local ? OriginClass::local : OriginClass::remote,
+                .command = std::move(parsed->command),
+                .args = nullptr};
+  // A refused call is answered before its arguments are built, whatever they hold.
+  if (auto answer = host_.answer_before_arguments(call)) return std::unexpected(std::move(*answer));
+  call.args = bridge_message_args(*parsed);
+  return host_.page_call(call);
 }
 
 }  // namespace ivro::shell::gtk

@@ -44,6 +44,7 @@ class ShellWindow {
  private:
   static void on_destroy(GtkWidget* widget, gpointer self) noexcept;
   static gboolean on_map(GtkWidget* widget, GdkEvent* event, gpointer self) noexcept;
+  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) noexcept;
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
                                    WebKitPolicyDecisionType type, gpointer self) noexcept;
   static gboolean on_bridge_message(WebKitUserContentManager* manager, JSCValue* message,
@@ -51,13 +52,19 @@ class ShellWindow {
 
   [[nodiscard]] bool allows_navigation_to(const char* uri) const noexcept;
   void answer_bridge_message(JSCValue* message, WebKitScriptMessageReply* reply);
+  [[nodiscard]] std::expected<nlohmann::json, nlohmann::json> answer_call(JSCValue* message);
   void centre_frame();
 
   WindowHost& host_;
   std::string label_;
   std::string title_;
   Size inner_size_;
+  // Fixed when the window is created: a page window shows only the program's own page, any
+  // other window never shows it.
   bool app_page_;
+  // Whether the document last committed in the web view is the program's own page. Unlike the
+  // web view's address, it does not move while a new load is only on its way.
+  bool committed_app_page_ = false;
   bool centred_;
   bool destroyed_ = false;
 
@@ -73,6 +80,7 @@ class ShellWindow {
   std::optional<SignalConnection> destroy_connection_;
   std::optional<SignalConnection> map_connection_;
   std::optional<SignalConnection> policy_connection_;
+  std::optional<SignalConnection> load_connection_;
   std::optional<SignalConnection> bridge_connection_;
 };
 

@@ -173,8 +173,8 @@ class StandInServer:
                 self.reports.append(json.loads(request.body or b"{}"))
             self._changed.notify_all()
 
-    def _page(self, path):
-        scripts = _REPORT_SCRIPT + _LOAD_SCRIPT
+    def _page(self, path, extra_script=""):
+        scripts = _REPORT_SCRIPT + _LOAD_SCRIPT + extra_script
         if path == "/obstructive":
             scripts += _OBSTRUCTIVE_SCRIPT
         if path == "/bridge-calls":
@@ -224,6 +224,9 @@ class StandInServer:
                     return
                 if request.path == DOWNLOAD_PATH:
                     server.downloads.answer(self, request)
+                    return
+                if hostile := hostile_response(server, request):
+                    self._send(*hostile)
                     return
                 headers = []
                 if request.cookie(COOKIE_NAME) is None:
@@ -351,3 +354,150 @@ def _attachment(name):
     if name.isascii() and '"' not in name and "\\" not in name:
         return f'attachment; filename="{name}"'
     return f"attachment; filename*=UTF-8''{urllib.parse.quote(name, safe='')}"
+
+
+# -- hostile server ----------------------------------------------------------------------
+# Pages of a server that attacks the program; tests/e2e/test_hostile_server.py drives them.
+
+# Answers every request with a redirect to the program's own built-in page.
+HOSTILE_TO_APP_PAGE = "/hostile/to-app-page"
+APP_PAGE_URL = "ivro://localhost/index.html"
+APP_IMAGE_URL = "ivro://localhost/ivro-logo.png"
+# The bridge race: the page in a frame, then the page at the top, each call the bridge in a
+# tight loop while sending their own frame, round after round, to HOSTILE_TO_APP_PAGE. One at a
+# time, since a load of the top frame stops those of the frames inside it. Afterwards both keep
+# reporting that they are still there.
+HOSTILE_BRIDGE_RACE = "/hostile/bridge-race"
+HOSTILE_BRIDGE_RACE_FRAME = "/hostile/bridge-race-frame"
+# Whether the server has seen the redirect of one round of one frame, as JSON true or false.
+HOSTILE_BOUNCED = "/hostile/bounced"
+BRIDGE_RACE_ROUNDS = 20
+
+# The frame has no bridge object of its own (the program gives it to the top frame only), so
+# it posts to the message channel directly, as any script may.
+_BRIDGE_RACE_SCRIPT = """
+const calls = %(calls)s;
+const rounds = %(rounds)d;
+const where = window === window.top ? "top" : "frame";
+function invoke(command, args) {
+  if (window.__ivroBridge) return window.__ivroBridge.invoke(command, args);
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  if (!handlers || !handlers.ivro) return Promise.reject("no channel");
+  return handlers.ivro.postMessage(JSON.stringify({command, args}))
+    .then((reply) => (reply.ok ? reply.value : Promise.reject(reply.error)));
+}
+const tally = {};
+function count(command, outcome, value) {
+  const key = JSON.stringify([command, outcome, value === undefined ? null : value]);
+  tally[key] = (tally[key] || 0) + 1;
+}
+// Every call at once, answered before the next volley: calls are always on their way, and the
+// program is never so flooded that the navigation waits behind them.
+function volley() {
+  loadAppImage();
+  return Promise.all(calls.map(([command, args]) =>
+    invoke(command, args).then((value) => count(command, "resolved", value),
+                               (error) => count(command, "rejected", error))));
+}
+// Whether an image of the built-in page loads into this page tells whether the program served
+// its own origin to it. Not waited for: a navigation that starts cancels it without an answer.
+let images = 0;
+function loadAppImage() {
+  const image = new Image();
+  image.onload = () => count("image %(image)s", "resolved", null);
+  image.onerror = () => count("image %(image)s", "rejected", null);
+  image.src = "%(image)s?" + where + "-" + images++;
+}
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+async function callFor(ms) {
+  const until = performance.now() + ms;
+  while (performance.now() < until) await volley();
+}
+// Whether the server has answered this round's navigation. A navigation that starts cancels the
+// page's requests, so a failed question counts as "not yet".
+async function bounced(round) {
+  try {
+    const answer = await fetch("%(bounced)s?frame=" + where + "&round=" + round);
+    return (await answer.json()) === true;
+  } catch {
+    return false;
+  }
+}
+async function race() {
+  for (let round = 0; round < rounds; round++) {
+    // The navigation runs while this document keeps calling, as the engine lets it; one that
+    // never reached the server (the engine drops it when another comes first) is asked again.
+    let asked = -Infinity;
+    while (!(await bounced(round))) {
+      if (performance.now() - asked > 1000) {
+        location.href = "%(bounce)s?frame=" + where + "&round=" + round;
+        asked = performance.now();
+      }
+      await callFor(50);
+    }
+    // The engine follows the redirect once the server's answer is back.
+    await callFor(100);
+  }
+  await report({event: "bridge-race", frame: where, rounds,
+                tally: Object.entries(tally).map(([key, times]) => JSON.parse(key).concat([times]))});
+}
+async function stayAlive() {
+  for (;;) {
+    // A load of the top frame cancels the requests of the frames inside it.
+    await report({event: "alive", frame: where}).catch(() => {});
+    await pause(250);
+  }
+}
+// A navigation asked for while the page still loads may be dropped: the frame starts once the
+// whole page has loaded, and the top once the frame is done.
+if (where === "top") {
+  const frame = document.createElement("iframe");
+  frame.src = "%(frame)s";
+  document.body.appendChild(frame);
+  window.addEventListener("load", () => frame.contentWindow.postMessage("race", "*"));
+  window.addEventListener("message", (event) => {
+    if (event.data === "frame raced") race().then(stayAlive);
+  });
+} else {
+  window.addEventListener("message", (event) => {
+    if (event.data !== "race") return;
+    race().then(() => { window.parent.postMessage("frame raced", "*"); return stayAlive(); });
+  });
+}
+"""
+
+# Messages that no bridge would send, posted straight to the message channel: the answers are
+# reported back in order.
+HOSTILE_DEEP_MESSAGES = "/hostile/deep-messages"
+_DEEP_MESSAGES_SCRIPT = """
+const nested = (depth) => '{"command":"get_server","args":' + "[".repeat(depth - 1) + "]".repeat(depth - 1) + "}";
+const messages = [["2 MB, a million levels deep", nested(1000000)],
+                  ["40 kB, twenty thousand levels deep", nested(20000)],
+                  ["an ordinary call", '{"command":"get_server","args":{}}']];
+(async () => {
+  const replies = [];
+  for (const [name, text] of messages) {
+    replies.push([name, await window.webkit.messageHandlers.ivro.postMessage(text)]);
+  }
+  report({event: "deep-messages", replies});
+})();
+"""
+
+
+def hostile_response(server, request):
+    """(status, body, content type, headers) of a hostile page, or None for a request that asks
+    for none."""
+    if request.path == HOSTILE_TO_APP_PAGE:
+        return 302, b"", "text/html; charset=utf-8", [("Location", APP_PAGE_URL)]
+    if request.path == HOSTILE_BOUNCED:
+        seen = any(r.query == request.query for r in server.page_requests(HOSTILE_TO_APP_PAGE))
+        return 200, json.dumps(seen).encode(), "application/json", []
+    if request.path in (HOSTILE_BRIDGE_RACE, HOSTILE_BRIDGE_RACE_FRAME):
+        script = _BRIDGE_RACE_SCRIPT % {
+            "calls": json.dumps(server.bridge_calls), "rounds": BRIDGE_RACE_ROUNDS,
+            "frame": HOSTILE_BRIDGE_RACE_FRAME, "bounce": HOSTILE_TO_APP_PAGE,
+            "bounced": HOSTILE_BOUNCED, "image": APP_IMAGE_URL}
+        return 200, server._page(request.path, script), "text/html; charset=utf-8", []
+    if request.path == HOSTILE_DEEP_MESSAGES:
+        return 200, server._page(request.path, _DEEP_MESSAGES_SCRIPT), "text/html; charset=utf-8", []
+    return None
