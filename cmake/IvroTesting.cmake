@@ -4,6 +4,8 @@ include(GoogleTest)
 
 # The tests' own data, kept in the repository so that a plain clone runs every test.
 set(IVRO_TEST_DATA_DIR "${CMAKE_SOURCE_DIR}/tests/data")
+# The manifest that the build compiles into the program; tests read it again to compare.
+set(IVRO_MANIFEST_FILE "${CMAKE_SOURCE_DIR}/manifest/app.json")
 
 function(ivro_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})

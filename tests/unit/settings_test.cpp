@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "core/settings_json.hpp"
+#include "ivro/identity.hpp"
 #include "support/fake_shell.hpp"
 #include "support/temp_dir.hpp"
 
@@ -39,7 +40,7 @@ std::set<std::string> entries(const fs::path& folder) {
 
 class SettingsStore : public ::testing::Test {
  protected:
-  [[nodiscard]] fs::path folder() const { return temp_.path() / "config" / "com.veskastudio.ivro"; }
+  [[nodiscard]] fs::path folder() const { return temp_.path() / "config" / identity::identifier; }
   [[nodiscard]] fs::path file() const { return folder() / "settings.json"; }
   void put_file(std::string_view bytes) {
     fs::create_directories(folder());
