@@ -2,15 +2,16 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-set(IVRO_SHARED_DIR "${CMAKE_SOURCE_DIR}/../shared" CACHE PATH
-  "The shared folder beside the repository (URL test data, reference texts)")
+# The tests' own data, kept in the repository so that a plain clone runs every test.
+set(IVRO_TEST_DATA_DIR "${CMAKE_SOURCE_DIR}/tests/data")
+# The manifest that the build compiles into the program; tests read it again to compare.
+set(IVRO_MANIFEST_FILE "${CMAKE_SOURCE_DIR}/manifest/app.json")
 
 function(ivro_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ivro::flags GTest::gtest GTest::gtest_main GTest::gmock ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE
-    IVRO_SHARED_DIR="${IVRO_SHARED_DIR}"
     IVRO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     IVRO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(NOT ARG_LABELS)

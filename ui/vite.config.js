@@ -2,6 +2,7 @@ import { createLogger, defineConfig } from 'vite';
 import { fileURLToPath } from 'node:url';
 import { identityPlugin } from './build/identity.js';
 import { fonts, fontsPlugin } from './build/fonts.js';
+import { pageOutputDir } from './build/output-dir.js';
 
 // The style sheet names the fonts by the paths the fonts plugin writes; the bundler cannot see those files and would
 // warn that it leaves the references as they are, which is exactly what we want.
@@ -20,7 +21,7 @@ export default defineConfig({
   plugins: [identityPlugin(), fontsPlugin()],
   server: { port: 1420, strictPort: true },
   build: {
-    outDir: fileURLToPath(new URL('../dist', import.meta.url)),
+    outDir: pageOutputDir,
     emptyOutDir: true,
     assetsDir: 'assets',
     // The page is one module script with no dynamic imports; the preload polyfill would be dead weight.

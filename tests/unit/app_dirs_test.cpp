@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/manifest.hpp"
+
 namespace ivro::shell::gtk {
 namespace {
 
@@ -48,27 +50,24 @@ struct DirCase {
   std::string name;
   std::map<std::string, std::string> env;
   UserBase base;
-  std::optional<std::string> expected;  // nothing: "unknown path"
+  std::optional<std::string> expected;  // the base folder, before the application's own; nothing: "unknown path"
 };
 
 const std::vector<DirCase> cases = {
-    {"config_from_variable", {{"HOME", "/home/ana"}, {"XDG_CONFIG_HOME", "/cfg"}}, UserBase::config,
-     "/cfg/com.veskastudio.ivro"},
-    {"data_from_variable", {{"HOME", "/home/ana"}, {"XDG_DATA_HOME", "/data"}}, UserBase::data,
-     "/data/com.veskastudio.ivro"},
-    {"cache_from_variable", {{"HOME", "/home/ana"}, {"XDG_CACHE_HOME", "/cache"}}, UserBase::cache,
-     "/cache/com.veskastudio.ivro"},
-    {"config_default", {{"HOME", "/home/ana"}}, UserBase::config, "/home/ana/.config/com.veskastudio.ivro"},
-    {"data_default", {{"HOME", "/home/ana"}}, UserBase::data, "/home/ana/.local/share/com.veskastudio.ivro"},
-    {"cache_default", {{"HOME", "/home/ana"}}, UserBase::cache, "/home/ana/.cache/com.veskastudio.ivro"},
+    {"config_from_variable", {{"HOME", "/home/ana"}, {"XDG_CONFIG_HOME", "/cfg"}}, UserBase::config, "/cfg"},
+    {"data_from_variable", {{"HOME", "/home/ana"}, {"XDG_DATA_HOME", "/data"}}, UserBase::data, "/data"},
+    {"cache_from_variable", {{"HOME", "/home/ana"}, {"XDG_CACHE_HOME", "/cache"}}, UserBase::cache, "/cache"},
+    {"config_default", {{"HOME", "/home/ana"}}, UserBase::config, "/home/ana/.config"},
+    {"data_default", {{"HOME", "/home/ana"}}, UserBase::data, "/home/ana/.local/share"},
+    {"cache_default", {{"HOME", "/home/ana"}}, UserBase::cache, "/home/ana/.cache"},
     // Each base reads only its own variable.
     {"data_ignores_config_variable", {{"HOME", "/home/ana"}, {"XDG_CONFIG_HOME", "/cfg"}}, UserBase::data,
-     "/home/ana/.local/share/com.veskastudio.ivro"},
+     "/home/ana/.local/share"},
     {"empty_variable_counts_as_unset", {{"HOME", "/home/ana"}, {"XDG_CONFIG_HOME", ""}}, UserBase::config,
-     "/home/ana/.config/com.veskastudio.ivro"},
+     "/home/ana/.config"},
     {"relative_variable_is_ignored", {{"HOME", "/home/ana"}, {"XDG_CONFIG_HOME", "rel/cfg"}}, UserBase::config,
-     "/home/ana/.config/com.veskastudio.ivro"},
-    {"variable_without_home", {{"XDG_CACHE_HOME", "/cache"}}, UserBase::cache, "/cache/com.veskastudio.ivro"},
+     "/home/ana/.config"},
+    {"variable_without_home", {{"XDG_CACHE_HOME", "/cache"}}, UserBase::cache, "/cache"},
     {"neither_variable_nor_home", {}, UserBase::config, std::nullopt},
     {"empty_home", {{"HOME", ""}}, UserBase::data, std::nullopt},
     {"relative_home", {{"HOME", "home/ana"}}, UserBase::cache, std::nullopt},
@@ -82,7 +81,10 @@ TEST_P(AppDirTest, ResolvesTheFolderOfThisApplication) {
   auto folder = app_dir(test_case.base);
   if (test_case.expected) {
     ASSERT_TRUE(folder.has_value()) << folder.error();
-    EXPECT_EQ(folder->string(), *test_case.expected);
+    // The application's folder is named by its identifier, as manifest/app.json gives it.
+    const auto identifier = testing::manifest_text("identifier");
+    ASSERT_TRUE(identifier.has_value()) << identifier.error();
+    EXPECT_EQ(folder->string(), *test_case.expected + "/" + *identifier);
   } else {
     ASSERT_FALSE(folder.has_value()) << folder->string();
     EXPECT_EQ(folder.error(), "unknown path");

@@ -9,6 +9,7 @@
 #include "app/settings_store.hpp"
 #include "app/windows.hpp"
 #include "shell/call_dispatch.hpp"
+#include "ivro/identity.hpp"
 #include "support/fake_shell.hpp"
 #include "support/temp_dir.hpp"
 
@@ -31,7 +32,7 @@ void write_file(const std::filesystem::path& path, std::string_view text) {
 // The built-in page calling from one of its windows, through the shell's dispatcher.
 struct CommandsTest : ::testing::Test {
   testing::TempDir dir;
-  std::filesystem::path config = dir.path() / "com.veskastudio.ivro";
+  std::filesystem::path config = dir.path() / identity::identifier;
   testing::FakeShell app{config};
   shell::AppBuilder builder{.commands = program_commands(), .setup = {}, .on_menu_event = {}};
   AppContext context;

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path dist_dir = fs::path(IVRO_SOURCE_DIR) / "dist";
+const fs::path dist_dir = IVRO_PAGE_DIR;  // where this build's page build wrote
 
 std::vector<unsigned char> read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -5,12 +5,14 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_menu.hpp"
 #include "app/settings_store.hpp"
 #include "ivro/identity.hpp"
 #include "support/fake_shell.hpp"
+#include "support/manifest.hpp"
 #include "support/temp_dir.hpp"
 
 namespace ivro {
@@ -63,14 +65,23 @@ class MenuActionsTest : public ::testing::Test {
   }
 
   TempDir dir;
-  FakeShell app{dir.path() / "com.veskastudio.ivro"};
+  FakeShell app{dir.path() / identity::identifier};
 };
 
-std::string about_script() {
-  return "alert(\"IVRO Desktop V4.3.0\\n"s + std::string(identity::maker_notice) + "\");";
+// The version message's two lines, with the version and the maker's notice as manifest/app.json
+// gives them.
+std::expected<std::pair<std::string, std::string>, std::string> about_lines() {
+  const auto version = testing::manifest_text("version");
+  if (!version) return std::unexpected(version.error());
+  const auto notice = testing::manifest_text("makerNotice");
+  if (!notice) return std::unexpected(notice.error());
+  return std::pair{"IVRO Desktop V" + *version, *notice};
 }
 
 TEST_F(MenuActionsTest, ScriptsGoToTheRightWindowForEveryCombination) {
+  const auto lines = about_lines();
+  ASSERT_TRUE(lines.has_value()) << lines.error();
+  const std::string about_script = "alert(\"" + lines->first + "\\n" + lines->second + "\");";
   for (const auto& open : window_combinations()) {
     SCOPED_TRACE(joined(open));
     auto is_open = [&](const std::string& label) { return std::ranges::find(open, label) != open.end(); };
@@ -88,9 +99,9 @@ TEST_F(MenuActionsTest, ScriptsGoToTheRightWindowForEveryCombination) {
         expected["main"] = {"window.location.reload()"};
       } else if (id == "about") {
         if (is_open("main")) {
-          expected["main"] = {about_script()};
+          expected["main"] = {about_script};
         } else if (is_open("onboarding")) {
-          expected["onboarding"] = {about_script()};
+          expected["onboarding"] = {about_script};
         }
       }
       EXPECT_EQ(scripts_by_window(shell), expected) << id;
@@ -113,7 +124,9 @@ TEST_F(MenuActionsTest, AboutMessageCarriesVersionAndNoticeOnTwoLines) {
   const std::string& script = app.window("main")->scripts.at(0);
   ASSERT_TRUE(script.starts_with("alert(") && script.ends_with(");")) << script;
   auto message = nlohmann::json::parse(script.substr(6, script.size() - 8)).get<std::string>();
-  EXPECT_EQ(message, "IVRO Desktop V4.3.0\n" + std::string(identity::maker_notice));
+  const auto lines = about_lines();
+  ASSERT_TRUE(lines.has_value()) << lines.error();
+  EXPECT_EQ(message, lines->first + "\n" + lines->second);
   EXPECT_NE(script.find("\\n"), std::string::npos) << "the line feed travels escaped";
 }
 

@@ -2,19 +2,46 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/manifest.hpp"
+
 namespace ivro {
 namespace {
 
+// The numbers of a plain "major.minor.patch" text, read without the parser under test.
+std::vector<std::uint64_t> version_numbers(const std::string& text) {
+  std::vector<std::uint64_t> numbers;
+  std::size_t start = 0;
+  for (std::size_t dot = text.find('.'); start <= text.size(); dot = text.find('.', start)) {
+    if (dot == std::string::npos) dot = text.size();
+    numbers.push_back(std::stoull(text.substr(start, dot - start)));
+    start = dot + 1;
+  }
+  return numbers;
+}
+
+// What the build compiled into the program, against manifest/app.json read now.
 TEST(PackageInfo, CarriesTheManifestIdentity) {
   auto info = build_package_info();
   ASSERT_TRUE(info.has_value()) << info.error();
-  EXPECT_EQ(info->name, "IVRO");
-  EXPECT_EQ(to_string(info->version), "4.3.0");
-  EXPECT_EQ(info->version.major, 4u);
-  EXPECT_EQ(info->version.minor, 3u);
-  EXPECT_EQ(info->package_name, "ivro-desktop");
-  EXPECT_EQ(info->authors, "Veska Studio");
-  EXPECT_EQ(info->description, "IVRO desktop client");
+  const std::pair<std::string, std::string> compiled[] = {{"productName", info->name},
+                                                          {"version", to_string(info->version)},
+                                                          {"packageName", info->package_name},
+                                                          {"authors", info->authors},
+                                                          {"description", info->description}};
+  for (const auto& [key, value] : compiled) {
+    const auto expected = testing::manifest_text(key);
+    ASSERT_TRUE(expected.has_value()) << expected.error();
+    EXPECT_EQ(value, *expected) << key;
+  }
+  const auto version = testing::manifest_text("version");
+  ASSERT_TRUE(version.has_value()) << version.error();
+  const std::vector<std::uint64_t> numbers = {info->version.major, info->version.minor, info->version.patch};
+  EXPECT_EQ(numbers, version_numbers(*version));
 }
 
 TEST(SemanticVersion, RoundTripsPreReleaseAndBuild) {

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <sstream>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "shell/builtin_facilities.hpp"
 #include "shell/call_dispatch.hpp"
 #include "support/fake_shell.hpp"
+#include "support/manifest.hpp"
 #include "support/temp_dir.hpp"
 
 namespace ivro {
@@ -127,9 +129,13 @@ TEST(BuiltinFacilities, AnswerForTheCallingWindow) {
   EXPECT_EQ(call("window:is_maximized"), json(false));
   EXPECT_EQ(call("window:toggle_maximize"), json(nullptr));
   EXPECT_EQ(call("window:is_maximized"), json(true));
-  EXPECT_EQ(call("app:name"), json("IVRO"));
-  EXPECT_EQ(call("app:version"), json("4.3.0"));
-  EXPECT_EQ(call("app:identifier"), json("com.veskastudio.ivro"));
+  // The application's identity as manifest/app.json gives it.
+  for (const auto& [command, key] : {std::pair{"app:name", "productName"}, std::pair{"app:version", "version"},
+                                     std::pair{"app:identifier", "identifier"}}) {
+    const auto expected = testing::manifest_text(key);
+    ASSERT_TRUE(expected.has_value()) << expected.error();
+    EXPECT_EQ(call(command), json(*expected)) << command;
+  }
 }
 
 }  // namespace

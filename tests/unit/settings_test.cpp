@@ -22,6 +22,7 @@
 #include "core/settings/settings.hpp"
 #include "core/settings/settings_json.hpp"
 #include "platform/files.hpp"
+#include "ivro/identity.hpp"
 #include "support/fake_shell.hpp"
 #include "support/temp_dir.hpp"
 
@@ -48,7 +49,7 @@ std::set<std::string> entries(const fs::path& folder) {
 
 class SettingsStore : public ::testing::Test {
  protected:
-  [[nodiscard]] fs::path folder() const { return temp_.path() / "config" / "com.veskastudio.ivro"; }
+  [[nodiscard]] fs::path folder() const { return temp_.path() / "config" / identity::identifier; }
   [[nodiscard]] fs::path file() const { return folder() / "settings.json"; }
   void put_file(std::string_view bytes) {
     fs::create_directories(folder());

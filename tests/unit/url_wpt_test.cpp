@@ -1,9 +1,11 @@
-// The web-platform-tests URL data (urltestdata.json) against our URL parser: every entry, read at
-// test time, failure where expected, otherwise href, origin and every component.
+// Our URL parser against the URL test data, read at test time: the web-platform-tests data
+// (tests/data/wpt/) and our own inputs with the web view's answers (tests/data/), failure where
+// expected, otherwise href, origin and every component the data gives.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -11,13 +13,13 @@
 #include <vector>
 
 #include "core/url/url.hpp"
+#include "support/temp_dir.hpp"
 #include "support/url_test_data.hpp"
 
 namespace {
 
+using ivro::testing::UrlTestEntry;
 using nlohmann::json;
-
-json read_test_data() { return ivro::testing::read_url_test_data(IVRO_SHARED_DIR "/wpt/urltestdata.json"); }
 
 // The text copied into a heap block of exactly its size, so that the sanitizers see any read past
 // its end.
@@ -33,83 +35,73 @@ class ExactBuffer {
   std::unique_ptr<char[]> bytes_;
 };
 
-// Entries whose expectation the current Standard has changed since the data was written. Each one
-// replaces the listed members of the entry (and its "failure" member, if the entry gets an href).
-struct Adjustment {
-  std::string_view input;
-  json expected;
+json our_answer(const UrlTestEntry& entry) {
+  const ExactBuffer input_bytes(entry.input);
+  if (!entry.base) return ivro::testing::url_answer(ivro::url::parse(input_bytes.view()));
+  const ExactBuffer base_bytes(*entry.base);
+  const auto base = ivro::url::parse(base_bytes.view());
+  if (!base) return ivro::testing::url_answer(std::unexpected("base URL failed to parse"));
+  return ivro::testing::url_answer(ivro::url::parse(input_bytes.view(), &*base));
+}
+
+struct DataFile {
+  const char* name;
+  std::expected<std::vector<UrlTestEntry>, std::string> (*read)();
+  std::size_t at_least;  // fewer entries mean a truncated file
 };
 
-const std::vector<Adjustment>& adjustments() {
-  static const std::vector<Adjustment> table = {
-      // U+005E (^) joined the path percent-encode set in 2025; the path's "^" is now "%5E".
-      {R"(foo://host/ !"$%&'()*+,-./:;<=>@[\]^_`{|}~)",
-       {{"href", R"(foo://host/%20!%22$%&'()*+,-./:;%3C=%3E@[\]%5E_%60%7B|%7D~)"},
-        {"pathname", R"(/%20!%22$%&'()*+,-./:;%3C=%3E@[\]%5E_%60%7B|%7D~)"}}},
-      {R"(wss://host/ !"$%&'()*+,-./:;<=>@[\]^_`{|}~)",
-       {{"href", R"(wss://host/%20!%22$%&'()*+,-./:;%3C=%3E@[/]%5E_%60%7B|%7D~)"},
-        {"pathname", R"(/%20!%22$%&'()*+,-./:;%3C=%3E@[/]%5E_%60%7B|%7D~)"}}},
-  };
-  return table;
-}
+const DataFile data_files[] = {
+    {"wpt", &ivro::testing::read_wpt_url_test_data, 500},
+    {"more", [] { return ivro::testing::read_url_test_data(ivro::testing::more_url_test_data_file()); }, 400},
+};
 
+class UrlTestDataTest : public ::testing::TestWithParam<DataFile> {};
 
-// What is wrong with our answer for one entry, or nothing.
-std::vector<std::string> check_entry(json entry, int& adjusted) {
-  const std::string input = entry["input"].get<std::string>();
-  for (const auto& adjustment : adjustments()) {
-    if (input != adjustment.input) continue;
-    if (adjustment.expected.contains("href")) entry.erase("failure");
-    entry.update(adjustment.expected);
-    ++adjusted;
-  }
-
-  const ExactBuffer input_bytes(input);
-  std::expected<ivro::url::Url, std::string> url = std::unexpected("base URL failed to parse");
-  if (entry["base"].is_null()) {
-    url = ivro::url::parse(input_bytes.view());
-  } else {
-    const ExactBuffer base_bytes(entry["base"].get<std::string>());
-    const auto base = ivro::url::parse(base_bytes.view());
-    if (base) url = ivro::url::parse(input_bytes.view(), &*base);
-  }
-
-  std::vector<std::string> problems;
-  const bool failure_expected = entry.value("failure", false);
-  if (failure_expected) {
-    if (url) problems.push_back("expected failure, got " + url->href());
-    return problems;
-  }
-  if (!url) return {"unexpected failure: " + url.error()};
-  for (const char* name : {"href", "origin", "protocol", "username", "password", "host", "hostname", "port",
-                           "pathname", "search", "hash"}) {
-    if (!entry.contains(name)) continue;
-    const auto expected = entry[name].get<std::string>();
-    const auto actual = ivro::testing::url_component(*url, name);
-    if (expected != actual) problems.push_back(std::string(name) + ": expected " + json(expected).dump() + ", got " + json(actual).dump());
-  }
-  return problems;
-}
-
-TEST(UrlWpt, EveryEntryOfUrlTestDataPasses) {
-  const json data = read_test_data();
-  int entries = 0;
-  int adjusted = 0;
+TEST_P(UrlTestDataTest, OurParserPassesEveryEntry) {
+  const auto entries = GetParam().read();
+  ASSERT_TRUE(entries.has_value()) << entries.error();
+  EXPECT_GE(entries->size(), GetParam().at_least) << "the test data looks truncated";
   std::string report;
   int failing = 0;
-  for (std::size_t index = 0; index < data.size(); ++index) {
-    const json& entry = data[index];
-    if (!entry.is_object()) continue;  // plain strings are comments
-    ++entries;
-    const auto problems = check_entry(entry, adjusted);
-    if (problems.empty()) continue;
+  for (const UrlTestEntry& entry : *entries) {
+    const auto differences = ivro::testing::answer_differences(entry, our_answer(entry));
+    if (differences.empty()) continue;
     ++failing;
-    report += "#" + std::to_string(index) + " input " + entry["input"].dump() + " base " + entry["base"].dump() + "\n";
-    for (const auto& problem : problems) report += "    " + problem + "\n";
+    report += entry.where + ": input " + json(entry.input).dump() + " base " +
+              (entry.base ? json(*entry.base).dump() : "null") + "\n";
+    for (const auto& difference : differences) report += "    " + difference + "\n";
   }
-  EXPECT_GT(entries, 500) << "the test data looks truncated";
-  EXPECT_EQ(static_cast<std::size_t>(adjusted), adjustments().size()) << "an adjusted entry is missing from the data";
-  EXPECT_EQ(failing, 0) << failing << " of " << entries << " entries fail:\n" << report;
+  EXPECT_EQ(failing, 0) << failing << " of " << entries->size() << " entries fail:\n" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UrlTestDataTest, ::testing::ValuesIn(data_files),
+                         [](const ::testing::TestParamInfo<DataFile>& param_info) { return param_info.param.name; });
+
+// A data file that cannot be used stops the test with the file's path and the reason, not with a
+// bare message of the JSON reader.
+TEST(UrlTestData, AFileThatCannotBeUsedIsNamed) {
+  const ivro::testing::TempDir dir;
+  struct Case {
+    const char* file_name;
+    const char* text;  // nullptr: no such file
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing.json", nullptr, "cannot open"},
+      {"not_json.json", "[{\"input\": ", "is not valid JSON"},
+      {"object.json", "{\"input\": \"http://a/\"}", "is not a JSON array"},
+      {"no_input.json", "[\"comment\", {\"base\": null, \"failure\": true}]", "#1 has no input"},
+      {"no_base.json", "[{\"input\": \"http://a/\", \"failure\": true}]", "#0 has no base"},
+      {"no_expectation.json", "[{\"input\": \"http://a/\", \"base\": null}]", "#0 expects neither a failure nor an href"},
+  };
+  for (const Case& c : cases) {
+    const auto file = dir.path() / c.file_name;
+    if (c.text != nullptr) std::ofstream(file, std::ios::binary) << c.text;
+    const auto entries = ivro::testing::read_url_test_data(file);
+    ASSERT_FALSE(entries.has_value()) << c.file_name;
+    EXPECT_NE(entries.error().find(file.string()), std::string::npos) << entries.error();
+    EXPECT_NE(entries.error().find(c.reason), std::string::npos) << entries.error();
+  }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ const CHROMIUM_FLAGS = [
   '--disable-sync',
 ];
 
-// Starts the browser and a server for dist/. openPage loads the page at 540 × 700 (the program's window size);
+// Starts the browser and a server for the built page. openPage loads the page at 540 × 700 (the program's window size);
 // with `bridge` ({ label, replies }, see fake-bridge.js) it runs as inside the program, without it as in a plain browser.
 export async function startPageHarness() {
   ensureBuiltPage();

@@ -1,5 +1,5 @@
-// The tests look at the built page in dist/. The program's build writes it; when it is missing or older than the
-// page's sources (a developer editing and re-running the tests), we build it here.
+// The tests look at the built page in distDir (see paths.js). The program's build writes it; when it is missing or
+// older than the page's sources (a developer editing and re-running the tests), we build it here, into the same folder.
 import { execFileSync } from 'node:child_process';
 import { readdirSync, statSync } from 'node:fs';
 import { join } from 'node:path';

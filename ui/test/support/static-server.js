@@ -1,4 +1,4 @@
-// Serves dist/ over HTTP on a free local port, as the program serves it from its asset table.
+// Serves the built page over HTTP on a free local port, as the program serves it from its asset table.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
