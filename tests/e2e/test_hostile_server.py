@@ -54,10 +54,12 @@ class BridgeRaceTest(ProgramTestCase):
         bounces = self.server.page_requests(HOSTILE_TO_APP_PAGE)
         for where in FRAMES:
             rounds = {r.query["round"][0] for r in bounces if r.query.get("frame") == [where]}
-            self.assertEqual(len(rounds), BRIDGE_RACE_ROUNDS, f"redirects of the {where} frame: {sorted(rounds, key=int)}")
+            self.assertEqual(len(rounds), BRIDGE_RACE_ROUNDS,
+                             f"redirects of the {where} frame: {sorted(rounds, key=int)}")
 
         # Every call refused, and not one image of the built-in page served to the server's page.
-        refused = {(name, "rejected", f"Command {name} not allowed by ACL") for name, _ in RACE_CALLS}
+        refused = {(name, "rejected", f"Command {name} not allowed by ACL")
+                   for name, _ in RACE_CALLS}
         refused.add((f"image {APP_IMAGE_URL}", "rejected", None))
         for where, report in reports.items():
             outcomes = {(command, outcome, value) for command, outcome, value, _ in report["tally"]}
@@ -71,7 +73,6 @@ class BridgeRaceTest(ProgramTestCase):
         for where in FRAMES:
             self.server.wait_for_report("alive", lambda r, where=where: r["frame"] == where,
                                         after=len(self.server.reports_of("alive")))
-
 
 
 class OversizedMessageTest(ProgramTestCase):

@@ -196,6 +196,13 @@ class StandInServer:
             def log_message(self, *args):
                 pass
 
+            def handle(self):
+                # A page that navigates cancels its requests: the web view hangs up mid-answer.
+                try:
+                    super().handle()
+                except (BrokenPipeError, ConnectionResetError):
+                    pass
+
             def _take(self):
                 length = int(self.headers.get("Content-Length") or 0)
                 parsed = urllib.parse.urlsplit(self.path)
@@ -439,7 +446,7 @@ async function race() {
     await callFor(100);
   }
   await report({event: "bridge-race", frame: where, rounds,
-                tally: Object.entries(tally).map(([key, times]) => JSON.parse(key).concat([times]))});
+                tally: Object.entries(tally).map(([key, times]) => [...JSON.parse(key), times])});
 }
 async function stayAlive() {
   for (;;) {
@@ -470,7 +477,8 @@ if (where === "top") {
 # reported back in order.
 HOSTILE_DEEP_MESSAGES = "/hostile/deep-messages"
 _DEEP_MESSAGES_SCRIPT = """
-const nested = (depth) => '{"command":"get_server","args":' + "[".repeat(depth - 1) + "]".repeat(depth - 1) + "}";
+const nested = (depth) =>
+  '{"command":"get_server","args":' + "[".repeat(depth - 1) + "]".repeat(depth - 1) + "}";
 const messages = [["2 MB, a million levels deep", nested(1000000)],
                   ["40 kB, twenty thousand levels deep", nested(20000)],
                   ["an ordinary call", '{"command":"get_server","args":{}}']];
@@ -499,5 +507,6 @@ def hostile_response(server, request):
             "bounced": HOSTILE_BOUNCED, "image": APP_IMAGE_URL}
         return 200, server._page(request.path, script), "text/html; charset=utf-8", []
     if request.path == HOSTILE_DEEP_MESSAGES:
-        return 200, server._page(request.path, _DEEP_MESSAGES_SCRIPT), "text/html; charset=utf-8", []
+        page = server._page(request.path, _DEEP_MESSAGES_SCRIPT)
+        return 200, page, "text/html; charset=utf-8", []
     return None
