@@ -8,8 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/assets/asset_table.hpp"
 #include "core/address/server_address.hpp"
+#include "core/assets/asset_table.hpp"
 #include "core/settings/settings_json.hpp"
 #include "core/url/url.hpp"
 

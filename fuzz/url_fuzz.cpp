@@ -2,8 +2,8 @@
 // (the parser drops line feeds inside a URL anyway).
 #include <optional>
 
-#include "core/url/url.hpp"
 #include "core/text/utf8.hpp"
+#include "core/url/url.hpp"
 #include "fuzz_input.hpp"
 
 using ivro::fuzz::require;

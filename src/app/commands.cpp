@@ -1,9 +1,9 @@
 #include "app/commands.hpp"
 
 #include "app/browser.hpp"
-#include "core/address/server_address.hpp"
 #include "app/settings_store.hpp"
 #include "app/windows.hpp"
+#include "core/address/server_address.hpp"
 #include "shell/shell.hpp"
 
 namespace ivro {

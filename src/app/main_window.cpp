@@ -1,8 +1,8 @@
 #include <string>
 
+#include "app/windows.hpp"
 #include "core/text/json_string_literal.hpp"
 #include "core/url/url.hpp"
-#include "app/windows.hpp"
 #include "shell/shell.hpp"
 
 namespace ivro {

@@ -3,10 +3,10 @@
 
 #include "app/app_menu.hpp"
 #include "app/browser.hpp"
-#include "core/text/json_string_literal.hpp"
-#include "core/identity/package_info.hpp"
 #include "app/settings_store.hpp"
 #include "app/windows.hpp"
+#include "core/identity/package_info.hpp"
+#include "core/text/json_string_literal.hpp"
 #include "ivro/identity.hpp"
 #include "shell/shell.hpp"
 

@@ -7,8 +7,7 @@ namespace ivro {
 namespace {
 
 // Onboarding and settings show the same built-in page; only label and title tell them apart.
-std::expected<void, std::string> open_page_window(shell::Shell& app, std::string_view label,
-                                                  std::string_view title) {
+std::expected<void, std::string> open_page_window(shell::Shell& app, std::string_view label, std::string_view title) {
   if (app.has_window(label)) {
     // Brought to the front as it is, so whatever the user typed in the page stays.
     (void)app.focus_window(label);

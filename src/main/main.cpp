@@ -7,13 +7,13 @@
 #include <string>
 #include <utility>
 
-#include "shell/app_context.hpp"
 #include "app/app_menu.hpp"
 #include "app/commands.hpp"
-#include "core/assets/asset_table.hpp"
 #include "app/setup.hpp"
-#include "shell/load_default_icon.hpp"
+#include "core/assets/asset_table.hpp"
 #include "platform/thread.hpp"
+#include "shell/app_context.hpp"
+#include "shell/load_default_icon.hpp"
 #include "shell/run.hpp"
 
 namespace {

@@ -29,8 +29,7 @@ namespace ivro {
 // `limit` bytes; nothing when it is missing, unreadable, a folder, a device, a pipe or bigger.
 // Opening never waits for a writer and reading stops past `limit`, so a file that is not what
 // it should be costs neither time nor memory.
-[[nodiscard]] std::optional<std::string> read_small_regular_file(const std::filesystem::path& file,
-                                                                 std::size_t limit);
+[[nodiscard]] std::optional<std::string> read_small_regular_file(const std::filesystem::path& file, std::size_t limit);
 
 // Puts `bytes` into `target`, a new file of the user's alone (mode 0600), so that a crash, a
 // power loss or a full disk at any moment leaves either the old file or the complete new one:

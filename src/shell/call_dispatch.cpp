@@ -12,8 +12,8 @@ namespace {
 using Answer = std::expected<nlohmann::json, nlohmann::json>;
 
 std::string invalid_argument(std::string_view argument, std::string_view command, std::string_view reason) {
-  return "invalid args `" + std::string(argument) + "` for command `" + std::string(command) + "`: " +
-         std::string(reason);
+  return "invalid args `" + std::string(argument) + "` for command `" + std::string(command) +
+         "`: " + std::string(reason);
 }
 
 // Takes the command's declared string parameters out of the call's argument object.

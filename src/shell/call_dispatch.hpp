@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "shell/app_context.hpp"
 #include "shell/app_builder.hpp"
+#include "shell/app_context.hpp"
 
 namespace ivro::shell {
 

@@ -3,8 +3,8 @@
 #include <expected>
 #include <string>
 
-#include "shell/app_context.hpp"
 #include "shell/app_builder.hpp"
+#include "shell/app_context.hpp"
 
 namespace ivro::shell {
 

@@ -3,9 +3,7 @@
 namespace ivro::shell {
 namespace {
 
-std::string no_window(std::string_view label) {
-  return "no window labelled '" + std::string(label) + "' is open";
-}
+std::string no_window(std::string_view label) { return "no window labelled '" + std::string(label) + "' is open"; }
 
 }  // namespace
 

@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
   // An unchanged source is left alone, so a page build that changed nothing recompiles nothing.
   const std::string source = generated_source(assets);
   const auto previous = read_file(output);
-  if (!previous || !std::ranges::equal(*previous, source, {}, {}, [](char c) { return static_cast<unsigned char>(c); })) {
+  if (!previous ||
+      !std::ranges::equal(*previous, source, {}, {}, [](char c) { return static_cast<unsigned char>(c); })) {
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
     out << source;
     out.close();

@@ -2,8 +2,8 @@
 // message; on a display (the test runs under xvfb-run) it shows its first window, with the
 // program's icon, and ends with status 0 when "Salir" is chosen from the menu.
 #include <fcntl.h>
-#include <spawn.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,7 +107,9 @@ class DesktopSmokeTest : public ::testing::Test {
   // Only the folders of a fresh user: nothing of the machine's own profile is read or written.
   // The sanitizer settings of the test run go along to the program.
   [[nodiscard]] std::vector<std::string> user_env() const {
-    return {env_entry("PATH"), env_entry("ASAN_OPTIONS"), env_entry("UBSAN_OPTIONS"),
+    return {env_entry("PATH"),
+            env_entry("ASAN_OPTIONS"),
+            env_entry("UBSAN_OPTIONS"),
             "HOME=" + (temp_.path() / "home").string(),
             "XDG_CONFIG_HOME=" + (temp_.path() / "config").string(),
             "XDG_DATA_HOME=" + (temp_.path() / "data").string(),
@@ -207,9 +209,8 @@ TEST_F(DesktopSmokeTest, ItsWindowCarriesTheProgramIcon) {
   ASSERT_TRUE(window.has_value()) << window.error();
   // As numbers: width, height, then one ARGB word a pixel, top row first; xprop reads only
   // the first 250,000 bytes of a property unless told otherwise.
-  const auto property =
-      tool_output({"xprop", "-len", "4194304", "-id", *window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"},
-                  "xprop");
+  const auto property = tool_output(
+      {"xprop", "-len", "4194304", "-id", *window, "-notype", "-f", "_NET_WM_ICON", "32c", "_NET_WM_ICON"}, "xprop");
   ASSERT_TRUE(property.has_value()) << property.error();
   ASSERT_NE(property->find("_NET_WM_ICON = "), std::string::npos) << "no icon on the window: " << *property;
   const auto numbers = property_numbers(*property);

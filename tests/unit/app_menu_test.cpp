@@ -16,13 +16,20 @@ using testing::TempDir;
 
 std::string action_name(shell::StandardAction action) {
   switch (action) {
-    case shell::StandardAction::quit: return "quit";
-    case shell::StandardAction::undo: return "undo";
-    case shell::StandardAction::redo: return "redo";
-    case shell::StandardAction::cut: return "cut";
-    case shell::StandardAction::copy: return "copy";
-    case shell::StandardAction::paste: return "paste";
-    case shell::StandardAction::select_all: return "select_all";
+    case shell::StandardAction::quit:
+      return "quit";
+    case shell::StandardAction::undo:
+      return "undo";
+    case shell::StandardAction::redo:
+      return "redo";
+    case shell::StandardAction::cut:
+      return "cut";
+    case shell::StandardAction::copy:
+      return "copy";
+    case shell::StandardAction::paste:
+      return "paste";
+    case shell::StandardAction::select_all:
+      return "select_all";
   }
   return "?";
 }

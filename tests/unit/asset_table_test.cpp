@@ -23,7 +23,9 @@ std::vector<unsigned char> compress(const std::vector<unsigned char>& bytes) {
 // Owns the keys and streams the entries point into; deques keep addresses stable.
 class FixtureTable {
  public:
-  void add_file(std::string key, const std::vector<unsigned char>& bytes) { add_stream(std::move(key), compress(bytes)); }
+  void add_file(std::string key, const std::vector<unsigned char>& bytes) {
+    add_stream(std::move(key), compress(bytes));
+  }
   void add_stream(std::string key, std::vector<unsigned char> stream) {
     keys_.push_back(std::move(key));
     streams_.push_back(std::move(stream));
@@ -113,8 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"/about/", about_page, "text/html"}, ResolveCase{"/docs", docs_page, "text/html"},
         // The page's own files with the type from their bytes or extension.
         ResolveCase{"/assets/index-C86ODFIn.js", script, "text/javascript"},
-        ResolveCase{"/assets/index-SPMbhKs_.css", style, "text/css"},
-        ResolveCase{"/ivro-logo.png", logo, "image/png"},
+        ResolveCase{"/assets/index-SPMbhKs_.css", style, "text/css"}, ResolveCase{"/ivro-logo.png", logo, "image/png"},
         ResolveCase{"/fonts/inter-latin-normal.woff2", font, "application/font-woff"},
         // Segment rules: empty and "." segments vanish, decoding happens before splitting,
         // the backslash separates too.
@@ -125,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"/fonts\\inter-latin-normal.woff2", font, "application/font-woff"},
         ResolveCase{"//./fonts/inter-latin-normal.woff2/", font, "application/font-woff"},
         // ".." is kept as a segment, so it never reaches another file, only its own key.
-        ResolveCase{"/fonts/../ivro-logo.png", page, "text/html"}, ResolveCase{"/up/../kept.js", "kept", "text/javascript"},
+        ResolveCase{"/fonts/../ivro-logo.png", page, "text/html"},
+        ResolveCase{"/up/../kept.js", "kept", "text/javascript"},
         // Keys are case-sensitive; whatever falls back is the page as text/html.
         ResolveCase{"/IVRO-LOGO.PNG", page, "text/html"}, ResolveCase{"/missing.css", page, "text/html"},
         ResolveCase{"/fonts/", page, "text/html"}, ResolveCase{"/fonts", page, "text/html"},
@@ -136,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"/%2", page, "text/html"},
         // Bytes before extension; unknown extensions are plain bytes.
         ResolveCase{"/looks-like-page.js", "<SCRIPT >x</SCRIPT>", "text/html"},
-        ResolveCase{"/picture.css", logo, "image/png"}, ResolveCase{"/notes.txt", "plain notes", "application/octet-stream"},
+        ResolveCase{"/picture.css", logo, "image/png"},
+        ResolveCase{"/notes.txt", "plain notes", "application/octet-stream"},
         // A stream that fails to expand counts as missing: the next candidate answers.
         ResolveCase{"/broken", backup_page, "text/html"}, ResolveCase{"/cut", backup_page, "text/html"},
         ResolveCase{"/padded.css", page, "text/html"}));

@@ -42,19 +42,24 @@ class RecordingDesktop {
  public:
   RecordingDesktop() {
     const fs::path root = dir_.path();
-    for (const char* folder : {"home", "config", "data/applications", "cache", "system-data", "system-config", "bin",
-                               "records"}) {
+    for (const char* folder :
+         {"home", "config", "data/applications", "cache", "system-data", "system-config", "bin", "records"}) {
       fs::create_directories(root / folder);
     }
     const fs::path recorder = root / "bin" / "recording-browser";
-    write_file(recorder, "#!/bin/sh\n"
-                         "record=\"" + records().string() + "/launch-$$\"\n"
-                         "printf '%s\\0' \"$@\" > \"$record.part\" && mv \"$record.part\" \"$record\"\n");
+    write_file(recorder,
+               "#!/bin/sh\n"
+               "record=\"" +
+                   records().string() +
+                   "/launch-$$\"\n"
+                   "printf '%s\\0' \"$@\" > \"$record.part\" && mv \"$record.part\" \"$record\"\n");
     fs::permissions(recorder, fs::perms::owner_all);
     write_file(root / "data/applications/ivro-recording-browser.desktop",
                "[Desktop Entry]\nType=Application\nName=Recording browser\n"
-               "Exec=" + recorder.string() + " %u\n"
-               "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
+               "Exec=" +
+                   recorder.string() +
+                   " %u\n"
+                   "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
     write_file(root / "config/mimeapps.list",
                "[Default Applications]\n"
                "x-scheme-handler/http=ivro-recording-browser.desktop\n"
@@ -157,9 +162,9 @@ TEST_F(BrowserLaunchTest, ANormalisedAddressArrivesAsTheOneArgumentOfTheBrowser)
 }
 
 TEST_F(BrowserLaunchTest, AnAddressWithRawSpecialCharactersArrivesUnchanged) {
-  const std::string address = with_canary(
-      "http://server.example:8080/a&b|c^d%e;f$(touch CANARY) `touch CANARY` 'i' \"j\" k<l>m; touch CANARY",
-      desktop_->canary());
+  const std::string address =
+      with_canary("http://server.example:8080/a&b|c^d%e;f$(touch CANARY) `touch CANARY` 'i' \"j\" k<l>m; touch CANARY",
+                  desktop_->canary());
   const auto launched = shell::gtk::launch_default_handler(address);
   ASSERT_TRUE(launched.has_value()) << launched.error();
   EXPECT_EQ(desktop_->launches(), (std::vector<std::vector<std::string>>{{address}}));
@@ -168,8 +173,7 @@ TEST_F(BrowserLaunchTest, AnAddressWithRawSpecialCharactersArrivesUnchanged) {
 
 TEST_F(BrowserLaunchTest, OpenInBrowserGoesThroughTheBackendsLauncher) {
   shell::gtk::GtkShell app({}, AppContext{});
-  const auto address =
-      normalize_server_url("https://server.example" + with_canary(typed_paths[1], desktop_->canary()));
+  const auto address = normalize_server_url("https://server.example" + with_canary(typed_paths[1], desktop_->canary()));
   ASSERT_TRUE(address.has_value());
 
   ASSERT_TRUE(open_in_browser(app, *address).has_value());

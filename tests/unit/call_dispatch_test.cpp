@@ -19,14 +19,14 @@ struct DispatchFixture : ::testing::Test {
   std::vector<std::string> runs;
 
   DispatchFixture() {
-    builder.commands.push_back(Command{
-        .name = "echo_url",
-        .string_parameters = {"url"},
-        .run = [this](Shell&, const CommandArguments& args) -> CommandResult {
-          runs.push_back(args.at("url"));
-          if (args.at("url") == "mal") return std::unexpected("Dirección inválida: «mal»");
-          return json{{"echo", args.at("url")}};
-        }});
+    builder.commands.push_back(Command{.name = "echo_url",
+                                       .string_parameters = {"url"},
+                                       .run = [this](Shell&, const CommandArguments& args) -> CommandResult {
+                                         runs.push_back(args.at("url"));
+                                         if (args.at("url") == "mal")
+                                           return std::unexpected("Dirección inválida: «mal»");
+                                         return json{{"echo", args.at("url")}};
+                                       }});
   }
 
   std::expected<json, json> call(std::string command, json args, OriginClass origin = OriginClass::local,
@@ -82,8 +82,11 @@ TEST_F(DispatchFixture, UnknownCommandIsNamedInTheError) {
     auto answer = call("Echo_url", {{"url", "x"}}, origin);
     ASSERT_FALSE(answer.has_value());
     EXPECT_EQ(answer.error(), json("Command Echo_url not found"));
-    const PageCall without_arguments{
-        .window_label = "onboarding", .webview_label = "onboarding", .origin = origin, .command = "Echo_url", .args = {}};
+    const PageCall without_arguments{.window_label = "onboarding",
+                                     .webview_label = "onboarding",
+                                     .origin = origin,
+                                     .command = "Echo_url",
+                                     .args = {}};
     EXPECT_EQ(answer_before_arguments(builder, context, without_arguments), json("Command Echo_url not found"));
   }
   EXPECT_TRUE(runs.empty());

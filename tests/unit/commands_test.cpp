@@ -8,8 +8,8 @@
 
 #include "app/settings_store.hpp"
 #include "app/windows.hpp"
-#include "shell/call_dispatch.hpp"
 #include "ivro/identity.hpp"
+#include "shell/call_dispatch.hpp"
 #include "support/fake_shell.hpp"
 #include "support/temp_dir.hpp"
 
@@ -49,18 +49,14 @@ struct CommandsTest : ::testing::Test {
 
   std::filesystem::path settings_file() const { return config / "settings.json"; }
 
-  void open_page_window(std::string_view label) {
-    ASSERT_TRUE(app.open_page_window(std::string(label)));
-  }
+  void open_page_window(std::string_view label) { ASSERT_TRUE(app.open_page_window(std::string(label))); }
 };
 
 TEST_F(CommandsTest, TableHoldsTheFourCommandsWithTheirStringParameters) {
   std::vector<std::pair<std::string, std::vector<std::string>>> table;
   for (const auto& command : program_commands()) table.emplace_back(command.name, command.string_parameters);
-  const decltype(table) expected{{"get_server", {}},
-                                 {"save_server", {"url"}},
-                                 {"open_settings", {}},
-                                 {"open_external", {"url"}}};
+  const decltype(table) expected{
+      {"get_server", {}}, {"save_server", {"url"}}, {"open_settings", {}}, {"open_external", {"url"}}};
   EXPECT_EQ(table, expected);
 }
 

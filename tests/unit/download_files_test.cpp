@@ -19,9 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void write(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string read(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -69,15 +67,14 @@ TEST_P(MoveToFreeName, TakesTheFirstFreeNameAndLeavesEveryOtherFileAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MoveToFreeName,
-    ::testing::Values(
-        FreeNameCase{{}, "informe.pdf", "informe.pdf"},
-        FreeNameCase{{"informe.pdf"}, "informe.pdf", "informe (1).pdf"},
-        FreeNameCase{{"informe.pdf", "informe (1).pdf"}, "informe.pdf", "informe (2).pdf"},
-        // A gap is filled: the first free name is taken, not the one after the highest.
-        FreeNameCase{{"informe.pdf", "informe (2).pdf"}, "informe.pdf", "informe (1).pdf"},
-        FreeNameCase{{"notes.txt", "otra cosa.txt"}, "notes.txt", "notes (1).txt"},
-        FreeNameCase{{"LEEME"}, "LEEME", "LEEME (1)"},
-        FreeNameCase{{"a.tar.gz"}, "a.tar.gz", "a (1).tar.gz"}));
+    ::testing::Values(FreeNameCase{{}, "informe.pdf", "informe.pdf"},
+                      FreeNameCase{{"informe.pdf"}, "informe.pdf", "informe (1).pdf"},
+                      FreeNameCase{{"informe.pdf", "informe (1).pdf"}, "informe.pdf", "informe (2).pdf"},
+                      // A gap is filled: the first free name is taken, not the one after the highest.
+                      FreeNameCase{{"informe.pdf", "informe (2).pdf"}, "informe.pdf", "informe (1).pdf"},
+                      FreeNameCase{{"notes.txt", "otra cosa.txt"}, "notes.txt", "notes (1).txt"},
+                      FreeNameCase{{"LEEME"}, "LEEME", "LEEME (1)"},
+                      FreeNameCase{{"a.tar.gz"}, "a.tar.gz", "a (1).tar.gz"}));
 
 TEST(MoveToFreeName, CountsFoldersAndLinksAsTakenNames) {
   ivro::testing::TempDir root;
@@ -122,7 +119,7 @@ TEST(StagingFolder, IsAHiddenPrivateFolderRemovedWithItsContents) {
     EXPECT_NE(first->path(), second->path());
     EXPECT_EQ(first->path().parent_path(), root.path());
     EXPECT_TRUE(first->path().filename().string().starts_with('.'));
-    struct stat info {};
+    struct stat info{};
     ASSERT_EQ(::stat(first->path().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777U, 0700U);
     write(first->path() / "informe.pdf", "a medias");

@@ -22,42 +22,31 @@ TEST_P(PlainDownloadName, KeepsOnlyAPlainVisibleName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PlainDownloadName,
-    ::testing::Values(
-        NameCase{"informe.pdf", "informe.pdf"},
-        NameCase{"Informe final de año.pdf", "Informe final de año.pdf"},
-        // Path parts, of either kind of separator, are dropped.
-        NameCase{"../../../evil.sh", "evil.sh"},
-        NameCase{"/etc/passwd", "passwd"},
-        NameCase{"..\\..\\Windows\\evil.bat", "evil.bat"},
-        NameCase{"carpeta/", "descarga"},
-        // Never a hidden file, never a name of the folder itself or its parent.
-        NameCase{".bash_aliases", "bash_aliases"},
-        NameCase{"...profile", "profile"},
-        NameCase{". .bashrc", "bashrc"},
-        NameCase{".", "descarga"},
-        NameCase{"..", "descarga"},
-        NameCase{"....", "descarga"},
-        NameCase{"..\\..", "descarga"},
-        // Control characters go wherever they are, also where they would hide a leading dot.
-        NameCase{"in\tfor\nme\r.pdf", "informe.pdf"},
-        NameCase{std::string_view("a\0b.txt", 7), "ab.txt"},
-        NameCase{"\x1B[31mrojo.txt", "[31mrojo.txt"},
-        NameCase{"x\x7Fy\u0085z\u009F.txt", "xyz.txt"},
-        NameCase{"\x01.bashrc", "bashrc"},
-        // Characters that reorder text on screen: "invoice\u202Efdp.exe" shows as "invoiceexe.pdf".
-        NameCase{"invoice\u202Efdp.exe", "invoicefdp.exe"},
-        NameCase{"a\u200E\u200F\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069b", "ab"},
-        // Bytes that are not UTF-8 are dropped; other characters stay.
-        NameCase{"caf\xE9.txt", "caf.txt"},
-        NameCase{"\xC0\xAE\xC0\xAEpasswd", "passwd"},     // overlong dots are not dots, nor kept
-        NameCase{"日本語.txt", "日本語.txt"},
-        // White space at the ends goes; inside it stays.
-        NameCase{"  informe  final.pdf \u3000", "informe  final.pdf"},
-        // Nothing left: the fixed name.
-        NameCase{"", "descarga"},
-        NameCase{"   ", "descarga"},
-        NameCase{"\x01\x02", "descarga"},
-        NameCase{"a/b/", "descarga"}));
+    ::testing::Values(NameCase{"informe.pdf", "informe.pdf"},
+                      NameCase{"Informe final de año.pdf", "Informe final de año.pdf"},
+                      // Path parts, of either kind of separator, are dropped.
+                      NameCase{"../../../evil.sh", "evil.sh"}, NameCase{"/etc/passwd", "passwd"},
+                      NameCase{"..\\..\\Windows\\evil.bat", "evil.bat"}, NameCase{"carpeta/", "descarga"},
+                      // Never a hidden file, never a name of the folder itself or its parent.
+                      NameCase{".bash_aliases", "bash_aliases"}, NameCase{"...profile", "profile"},
+                      NameCase{". .bashrc", "bashrc"}, NameCase{".", "descarga"}, NameCase{"..", "descarga"},
+                      NameCase{"....", "descarga"}, NameCase{"..\\..", "descarga"},
+                      // Control characters go wherever they are, also where they would hide a leading dot.
+                      NameCase{"in\tfor\nme\r.pdf", "informe.pdf"}, NameCase{std::string_view("a\0b.txt", 7), "ab.txt"},
+                      NameCase{"\x1B[31mrojo.txt", "[31mrojo.txt"}, NameCase{"x\x7Fy\u0085z\u009F.txt", "xyz.txt"},
+                      NameCase{"\x01.bashrc", "bashrc"},
+                      // Characters that reorder text on screen: "invoice\u202Efdp.exe" shows as "invoiceexe.pdf".
+                      NameCase{"invoice\u202Efdp.exe", "invoicefdp.exe"},
+                      NameCase{"a\u200E\u200F\u202A\u202B\u202C\u202D\u2066\u2067\u2068\u2069b", "ab"},
+                      // Bytes that are not UTF-8 are dropped; other characters stay.
+                      NameCase{"caf\xE9.txt", "caf.txt"},
+                      NameCase{"\xC0\xAE\xC0\xAEpasswd", "passwd"},  // overlong dots are not dots, nor kept
+                      NameCase{"日本語.txt", "日本語.txt"},
+                      // White space at the ends goes; inside it stays.
+                      NameCase{"  informe  final.pdf \u3000", "informe  final.pdf"},
+                      // Nothing left: the fixed name.
+                      NameCase{"", "descarga"}, NameCase{"   ", "descarga"}, NameCase{"\x01\x02", "descarga"},
+                      NameCase{"a/b/", "descarga"}));
 
 TEST(PlainDownloadName, ShortensLongNamesBeforeTheExtension) {
   const std::string long_name = std::string(300, 'a') + ".pdf";
@@ -91,20 +80,15 @@ TEST_P(NumberedDownloadName, PutsTheNumberBeforeTheExtension) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NumberedDownloadName,
-    ::testing::Values(
-        NumberCase{"informe.pdf", 0, "informe.pdf"},
-        NumberCase{"informe.pdf", 1, "informe (1).pdf"},
-        NumberCase{"informe.pdf", 2, "informe (2).pdf"},
-        NumberCase{"informe.pdf", 10, "informe (10).pdf"},
-        NumberCase{"LEEME", 1, "LEEME (1)"},
-        NumberCase{"informe.", 1, "informe. (1)"},
-        NumberCase{"version 2.0 final", 1, "version 2.0 final (1)"},   // ".0 final" is no extension
-        NumberCase{"foto.2024.jpeg", 1, "foto.2024 (1).jpeg"},        // the last extension only
-        NumberCase{"a.tar.gz", 1, "a (1).tar.gz"},                    // a compressed archive keeps both
-        NumberCase{"copia.TAR.XZ", 3, "copia (3).TAR.XZ"},
-        NumberCase{"x.tar", 1, "x (1).tar"},
-        NumberCase{"tar.gz", 1, "tar (1).gz"},
-        NumberCase{"descarga", 4, "descarga (4)"}));
+    ::testing::Values(NumberCase{"informe.pdf", 0, "informe.pdf"}, NumberCase{"informe.pdf", 1, "informe (1).pdf"},
+                      NumberCase{"informe.pdf", 2, "informe (2).pdf"},
+                      NumberCase{"informe.pdf", 10, "informe (10).pdf"}, NumberCase{"LEEME", 1, "LEEME (1)"},
+                      NumberCase{"informe.", 1, "informe. (1)"},
+                      NumberCase{"version 2.0 final", 1, "version 2.0 final (1)"},  // ".0 final" is no extension
+                      NumberCase{"foto.2024.jpeg", 1, "foto.2024 (1).jpeg"},        // the last extension only
+                      NumberCase{"a.tar.gz", 1, "a (1).tar.gz"},                    // a compressed archive keeps both
+                      NumberCase{"copia.TAR.XZ", 3, "copia (3).TAR.XZ"}, NumberCase{"x.tar", 1, "x (1).tar"},
+                      NumberCase{"tar.gz", 1, "tar (1).gz"}, NumberCase{"descarga", 4, "descarga (4)"}));
 
 struct FolderCase {
   std::optional<std::string_view> configured;
@@ -119,19 +103,17 @@ TEST_P(DownloadFolder, IsTheConfiguredFolderButNeverTheHomeFolder) {
   EXPECT_EQ(download_folder_for(configured, "/home/ana"), std::filesystem::path(GetParam().chosen));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DownloadFolder,
-    ::testing::Values(
-        FolderCase{std::nullopt, "/home/ana/Descargas"},
-        FolderCase{"", "/home/ana/Descargas"},
-        FolderCase{"/home/ana", "/home/ana/Descargas"},
-        FolderCase{"/home/ana/", "/home/ana/Descargas"},
-        FolderCase{"/home/ana/.", "/home/ana/Descargas"},
-        FolderCase{"/home/ana/Bajadas/..", "/home/ana/Descargas"},
-        FolderCase{"Bajadas", "/home/ana/Descargas"},                // relative: not a place
-        FolderCase{"/home/ana/Bajadas", "/home/ana/Bajadas"},
-        FolderCase{"/home/ana/Descargas", "/home/ana/Descargas"},
-        FolderCase{"/srv/compartido/bajadas", "/srv/compartido/bajadas"}));
+INSTANTIATE_TEST_SUITE_P(Table, DownloadFolder,
+                         ::testing::Values(FolderCase{std::nullopt, "/home/ana/Descargas"},
+                                           FolderCase{"", "/home/ana/Descargas"},
+                                           FolderCase{"/home/ana", "/home/ana/Descargas"},
+                                           FolderCase{"/home/ana/", "/home/ana/Descargas"},
+                                           FolderCase{"/home/ana/.", "/home/ana/Descargas"},
+                                           FolderCase{"/home/ana/Bajadas/..", "/home/ana/Descargas"},
+                                           FolderCase{"Bajadas", "/home/ana/Descargas"},  // relative: not a place
+                                           FolderCase{"/home/ana/Bajadas", "/home/ana/Bajadas"},
+                                           FolderCase{"/home/ana/Descargas", "/home/ana/Descargas"},
+                                           FolderCase{"/srv/compartido/bajadas", "/srv/compartido/bajadas"}));
 
 }  // namespace
 }  // namespace ivro

@@ -100,7 +100,8 @@ TEST(EmbeddedAssets, ExpandToTheirFilesByteForByteWithTheirContentType) {
     for (int run = 0; run < 5; ++run) {
       const auto started = std::chrono::steady_clock::now();
       response = table.resolve(entry.key);
-      elapsed = std::min<std::chrono::duration<double, std::micro>>(elapsed, std::chrono::steady_clock::now() - started);
+      elapsed =
+          std::min<std::chrono::duration<double, std::micro>>(elapsed, std::chrono::steady_clock::now() - started);
     }
 
     EXPECT_EQ(response.body, expected) << entry.key;

@@ -53,30 +53,35 @@ Run run_tool(const std::vector<std::string>& arguments, const std::string& input
 }
 
 TEST(IvroAddressTool, PrintsOneNormalisedAddressOrMessagePerLine) {
-  const auto run = run_tool({}, "  server.example/  \n"
-                                "\tb\u00FCcher.example/mi app/\n"
-                                "server.example\t/pa\tth\n"
-                                "\n"
-                                "server one.example\n"
-                                "https://usuario:secreto@server.example:443/x/?q#f");
+  const auto run = run_tool({},
+                            "  server.example/  \n"
+                            "\tb\u00FCcher.example/mi app/\n"
+                            "server.example\t/pa\tth\n"
+                            "\n"
+                            "server one.example\n"
+                            "https://usuario:secreto@server.example:443/x/?q#f");
   ASSERT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.output,
             "{\"ok\":\"https://server.example\"}\n"
             "{\"ok\":\"https://xn--bcher-kva.example/mi%20app\"}\n"
             "{\"ok\":\"https://server.example/path\"}\n"
             "{\"error\":\"Escribe la URL de tu IVRO.\"}\n"
-            "{\"error\":\"La URL no es v\u00E1lida. Ejemplo: " + std::string(identity::example_server_url) + "\"}\n"
-            "{\"ok\":\"https://server.example/x\"}\n");
+            "{\"error\":\"La URL no es v\u00E1lida. Ejemplo: " +
+                std::string(identity::example_server_url) +
+                "\"}\n"
+                "{\"ok\":\"https://server.example/x\"}\n");
 }
 
 TEST(IvroAddressTool, ParseModeShowsTheRawParse) {
-  const auto run = run_tool({"--parse"}, "HTTPS://B\u00FCcher.example:443/a b?q=\u00F1#f\n"
-                                         "server.example\n"
-                                         "\thttp://[::1]:8080\t\n");
+  const auto run = run_tool({"--parse"},
+                            "HTTPS://B\u00FCcher.example:443/a b?q=\u00F1#f\n"
+                            "server.example\n"
+                            "\thttp://[::1]:8080\t\n");
   ASSERT_EQ(run.exit_status, 0);
   const auto first_newline = run.output.find('\n');
-  EXPECT_EQ(run.output.substr(0, first_newline + 1),
-            "{\"href\":\"https://xn--bcher-kva.example/a%20b?q=%C3%B1#f\",\"origin\":\"https://xn--bcher-kva.example\"}\n");
+  EXPECT_EQ(
+      run.output.substr(0, first_newline + 1),
+      "{\"href\":\"https://xn--bcher-kva.example/a%20b?q=%C3%B1#f\",\"origin\":\"https://xn--bcher-kva.example\"}\n");
   // A text without a scheme is no absolute URL; the parser's own description follows.
   const auto second_newline = run.output.find('\n', first_newline + 1);
   const auto second = run.output.substr(first_newline + 1, second_newline - first_newline);
@@ -85,9 +90,7 @@ TEST(IvroAddressTool, ParseModeShowsTheRawParse) {
             "{\"href\":\"http://[::1]:8080/\",\"origin\":\"http://[::1]:8080\"}\n");
 }
 
-TEST(IvroAddressTool, RefusesUnknownOptions) {
-  EXPECT_EQ(run_tool({"--bogus"}, "server.example\n").exit_status, 2);
-}
+TEST(IvroAddressTool, RefusesUnknownOptions) { EXPECT_EQ(run_tool({"--bogus"}, "server.example\n").exit_status, 2); }
 
 }  // namespace
 }  // namespace ivro

@@ -47,11 +47,21 @@ TEST(JsonStringLiteral, EveryControlCharacterHasItsOneForm) {
     std::string literal = json_string_literal(text);
     std::string body = literal.substr(1, literal.size() - 2);
     switch (code) {
-      case 0x08: EXPECT_EQ(body, "\\b"); break;
-      case 0x09: EXPECT_EQ(body, "\\t"); break;
-      case 0x0a: EXPECT_EQ(body, "\\n"); break;
-      case 0x0c: EXPECT_EQ(body, "\\f"); break;
-      case 0x0d: EXPECT_EQ(body, "\\r"); break;
+      case 0x08:
+        EXPECT_EQ(body, "\\b");
+        break;
+      case 0x09:
+        EXPECT_EQ(body, "\\t");
+        break;
+      case 0x0a:
+        EXPECT_EQ(body, "\\n");
+        break;
+      case 0x0c:
+        EXPECT_EQ(body, "\\f");
+        break;
+      case 0x0d:
+        EXPECT_EQ(body, "\\r");
+        break;
       default: {
         static constexpr char hex[] = "0123456789abcdef";
         EXPECT_EQ(body, std::string("\\u00") + hex[code >> 4] + hex[code & 0xf]) << code;

@@ -175,9 +175,8 @@ TEST_F(MenuActionsTest, OpenIgnoresEveryFailure) {
 TEST_F(MenuActionsTest, OnlyTheExactIdsDoAnything) {
   open_windows(app, all_labels);
   store_address("https://ivro.example.com");
-  for (std::string_view id : {""sv, "Change"sv, "RELOAD"sv, "Open"sv, "About"sv, "change "sv, " reload"sv,
-                              "open\n"sv, "abouts"sv, "abou"sv, "about\0"sv, "quit"sv, "undo"sv,
-                              "select_all"sv, "cambiar"sv}) {
+  for (std::string_view id : {""sv, "Change"sv, "RELOAD"sv, "Open"sv, "About"sv, "change "sv, " reload"sv, "open\n"sv,
+                              "abouts"sv, "abou"sv, "about\0"sv, "quit"sv, "undo"sv, "select_all"sv, "cambiar"sv}) {
     SCOPED_TRACE(nlohmann::json(std::string(id)).dump());
     handle_menu_event(app, id);
     EXPECT_EQ(app.windows_created(), 3);

@@ -53,7 +53,8 @@ TEST(SemanticVersion, RoundTripsPreReleaseAndBuild) {
 }
 
 TEST(SemanticVersion, RejectsMalformedText) {
-  for (std::string_view text : {"", "4", "4.3", "4.3.0.1", "04.3.0", "4.3.x", "4.3.0-", "4.3.0+", "4..0", "4.3.0-a..b"}) {
+  for (std::string_view text :
+       {"", "4", "4.3", "4.3.0.1", "04.3.0", "4.3.x", "4.3.0-", "4.3.0+", "4..0", "4.3.0-a..b"}) {
     EXPECT_FALSE(parse_semantic_version(text).has_value()) << text;
   }
 }

@@ -49,8 +49,8 @@ const std::vector<Row> matrix{
 // Everything a call could change, in one comparable text.
 std::string observable_state(const testing::FakeShell& app, const std::filesystem::path& config) {
   std::ostringstream out;
-  out << "created " << app.windows_created() << " launched " << app.launched().size()
-      << " config " << std::filesystem::exists(config) << "\n";
+  out << "created " << app.windows_created() << " launched " << app.launched().size() << " config "
+      << std::filesystem::exists(config) << "\n";
   for (const auto& label : app.labels()) {
     const auto* window = app.window(label);
     out << label << " close " << window->close_requested << " max " << window->maximized << " focus "

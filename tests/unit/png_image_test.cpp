@@ -62,8 +62,8 @@ TEST(PngImageTest, KeepsRowOrderAndStraightAlpha) {
   // Two rows of three: the half-transparent pixel would lose its colour if premultiplied, the
   // clear one keeps the colour stored under it.
   const std::vector<std::uint8_t> samples{
-      255, 0, 0, 255, /**/ 0, 255, 0, 128, /**/ 10, 20, 30, 0,    //
-      200, 100, 50, 128, /**/ 0, 0, 255, 255, /**/ 1, 2, 3, 4,  //
+      255, 0,   0,  255, /**/ 0, 255, 0,   128, /**/ 10, 20, 30, 0,  //
+      200, 100, 50, 128, /**/ 0, 0,   255, 255, /**/ 1,  2,  3,  4,  //
   };
   const auto png = encode_png(samples, 3, 2, true);
   ASSERT_FALSE(png.empty());
@@ -76,8 +76,8 @@ TEST(PngImageTest, KeepsRowOrderAndStraightAlpha) {
 
 TEST(PngImageTest, APictureWithoutAlphaComesOutOpaque) {
   const std::vector<std::uint8_t> samples{
-      255, 0, 0, /**/ 0, 255, 0, /**/ 0, 0, 255,      //
-      9, 8, 7, /**/ 250, 251, 252, /**/ 128, 64, 32,  //
+      255, 0, 0, /**/ 0,   255, 0,   /**/ 0,   0,  255,  //
+      9,   8, 7, /**/ 250, 251, 252, /**/ 128, 64, 32,   //
   };
   const auto image = decode_png(encode_png(samples, 3, 2, false));
   ASSERT_TRUE(image.has_value());

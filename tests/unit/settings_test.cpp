@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,8 +21,8 @@
 
 #include "core/settings/settings.hpp"
 #include "core/settings/settings_json.hpp"
-#include "platform/files.hpp"
 #include "ivro/identity.hpp"
+#include "platform/files.hpp"
 #include "support/fake_shell.hpp"
 #include "support/temp_dir.hpp"
 
@@ -225,18 +225,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StoredFile{"AsWritten", "{\n  \"server_url\": \"https://a.example\"\n}", "https://a.example"},
         StoredFile{"JsonWhiteSpaceAround", " \t\r\n{\"server_url\":\"https://a.example\"}\r\n\t ", "https://a.example"},
-        StoredFile{"Empty", "", none},
-        StoredFile{"OnlyTwoSpaces", R"({"server_url": "  "})", none},
+        StoredFile{"Empty", "", none}, StoredFile{"OnlyTwoSpaces", R"({"server_url": "  "})", none},
         StoredFile{"EmptyAddress", R"({"server_url": ""})", none},
         StoredFile{"ByteOrderMark", "\xEF\xBB\xBF{\"server_url\": \"https://a.example\"}", none},
         StoredFile{"NotUtf8", "{\"server_url\": \"https://a.example\", \"x\": \"\xFF\"}", none},
-        StoredFile{"Latin1Address", "{\"server_url\": \"https://b\xFC" "cher.example\"}", none},
+        StoredFile{"Latin1Address",
+                   "{\"server_url\": \"https://b\xFC"
+                   "cher.example\"}",
+                   none},
         StoredFile{"ArrayOfOneString", R"(["https://a.example"])", "https://a.example"},
         StoredFile{"ArrayTrimmed", "[ \"\u00A0https://a.example\u00A0\" ]", "https://a.example"},
         StoredFile{"EmptyArray", "[]", none},
         StoredFile{"ArrayOfTwoStrings", R"(["https://a.example", "https://b.example"])", none},
-        StoredFile{"ArrayOfNumber", "[1]", none},
-        StoredFile{"ArrayOfArray", R"([["https://a.example"]])", none},
+        StoredFile{"ArrayOfNumber", "[1]", none}, StoredFile{"ArrayOfArray", R"([["https://a.example"]])", none},
         StoredFile{"ArrayOfObject", R"([{"server_url": "https://a.example"}])", none},
         StoredFile{"TwoServerUrls", R"({"server_url": "https://a.example", "server_url": "https://b.example"})", none},
         StoredFile{"TwoServerUrlsOneEscaped", R"({"server_url": "https://a.example", "server\u005furl": "x"})", none},
@@ -249,19 +250,20 @@ INSTANTIATE_TEST_SUITE_P(
         StoredFile{"MissingMember", R"({"url": "https://a.example"})", none},
         StoredFile{"KeyCaseMatters", R"({"Server_URL": "https://a.example"})", none},
         StoredFile{"EmptyObject", "{}", none},
-        StoredFile{"OtherMembersSkipped",
-                   R"({"a": null, "b": [1, {"server_url": 2}], "server_url": "https://a.example", "c": -1.5e300, "d": {"e": false}})",
-                   "https://a.example"},
+        StoredFile{
+            "OtherMembersSkipped",
+            R"({"a": null, "b": [1, {"server_url": 2}], "server_url": "https://a.example", "c": -1.5e300, "d": {"e": false}})",
+            "https://a.example"},
         // A limit of the JSON library, kept visible here: it refuses a number beyond the range of
         // a double even in a member that would be skipped.
         StoredFile{"NumberBeyondDoubleRange", R"({"zoom": 1e400, "server_url": "https://a.example"})", none},
         StoredFile{"NestedDuplicatesSkipped",
                    R"({"nested": {"server_url": "x", "server_url": "y"}, "server_url": "https://a.example"})",
                    "https://a.example"},
-        StoredFile{"Escapes", R"({"server_url": "https:\/\/b\u00fccher.example\/a\"b"})", "https://b\u00FCcher.example/a\"b"},
+        StoredFile{"Escapes", R"({"server_url": "https:\/\/b\u00fccher.example\/a\"b"})",
+                   "https://b\u00FCcher.example/a\"b"},
         StoredFile{"LoneSurrogateEscape", R"({"server_url": "https://a.example\ud800"})", none},
-        StoredFile{"BareString", R"("https://a.example")", none},
-        StoredFile{"Null", "null", none},
+        StoredFile{"BareString", R"("https://a.example")", none}, StoredFile{"Null", "null", none},
         StoredFile{"TrailingGarbage", R"({"server_url": "https://a.example"}x)", none},
         StoredFile{"SecondValue", R"({"server_url": "https://a.example"}{})", none},
         StoredFile{"TrailingNoBreakSpace", "{\"server_url\": \"https://a.example\"}\u00A0", none},
@@ -304,9 +306,10 @@ INSTANTIATE_TEST_SUITE_P(
         OddFile{"ExactlyAtTheLimit",
                 [](const fs::path& file) { write_bytes(file, settings_of_size(settings::settings_file_size_limit)); },
                 "https://a.example"},
-        OddFile{"OneByteOverTheLimit",
-                [](const fs::path& file) { write_bytes(file, settings_of_size(settings::settings_file_size_limit + 1)); },
-                none},
+        OddFile{
+            "OneByteOverTheLimit",
+            [](const fs::path& file) { write_bytes(file, settings_of_size(settings::settings_file_size_limit + 1)); },
+            none},
         // Read whole, it would take seconds and gigabytes before the first window.
         OddFile{"SparseTwoGibibytes",
                 [](const fs::path& file) {
@@ -400,7 +403,7 @@ class Umask {
 };
 
 mode_t mode_of(const fs::path& path) {
-  struct stat status {};
+  struct stat status{};
   if (lstat(path.c_str(), &status) != 0) return static_cast<mode_t>(-1);
   return status.st_mode & 07777;
 }
@@ -476,7 +479,8 @@ TEST(PrivateFile, IsCreatedEmptyOrTightenedAndLeftAloneWhenNotARegularFile) {
   const fs::path link = temp.path() / "link.sqlite";
   // As the engine's cookie store leaves it when it makes the file itself.
   write_bytes(wide, "earlier content");
-  fs::permissions(wide, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(wide,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
   ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
   fs::create_symlink(wide, link);
   Umask scope(0000);

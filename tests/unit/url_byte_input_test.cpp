@@ -55,23 +55,28 @@ const std::string surrogate = "http://a/" + std::string(fffd) + std::string(fffd
 const std::string overlong = "http://a/" + std::string(fffd) + std::string(fffd);
 const std::string query_and_fragment = "http://a/?" + std::string(fffd) + "#" + std::string(fffd);
 const std::string opaque_path = "sc:" + std::string(fffd) + "a";
-const std::string beyond_u10ffff = "sc:" + std::string(fffd) + std::string(fffd) + std::string(fffd) + std::string(fffd) + "a";
+const std::string beyond_u10ffff =
+    "sc:" + std::string(fffd) + std::string(fffd) + std::string(fffd) + std::string(fffd) + "a";
 
-INSTANTIATE_TEST_SUITE_P(
-    IllFormedSequences, UrlByteInput,
-    testing::Values(ByteCase{"http://a/\xFFx", lone_byte},
-                    // A sequence cut short by the end of input is one replacement character.
-                    ByteCase{"http://a/\xE2\x82", truncated_at_end},
-                    ByteCase{"http://a/\xE2\x82x", lone_byte},
-                    // An encoded surrogate and an overlong form: every byte is its own error.
-                    ByteCase{"http://a/\xED\xA0\x80", surrogate}, ByteCase{"http://a/\xC0\xAF", overlong},
-                    ByteCase{"http://a/?\xFF#\x80", query_and_fragment}, 
-                    // Above U+10FFFF: every byte is its own error.
-                    ByteCase{"sc:\xF4\x90\x80\x80" "a", beyond_u10ffff},
-                    ByteCase{"sc:\xF5" "a", opaque_path},
-                    // Well-formed four-byte UTF-8 is kept and percent-encoded.
-                    ByteCase{"http://a/\xF0\x9F\x98\x80", "http://a/%F0%9F%98%80"},
-                    // U+FFFD is not allowed in a domain.
-                    ByteCase{"http://\xFF/", ""}, ByteCase{"http://a\xE2\x82.com/", ""}));
+INSTANTIATE_TEST_SUITE_P(IllFormedSequences, UrlByteInput,
+                         testing::Values(ByteCase{"http://a/\xFFx", lone_byte},
+                                         // A sequence cut short by the end of input is one replacement character.
+                                         ByteCase{"http://a/\xE2\x82", truncated_at_end},
+                                         ByteCase{"http://a/\xE2\x82x", lone_byte},
+                                         // An encoded surrogate and an overlong form: every byte is its own error.
+                                         ByteCase{"http://a/\xED\xA0\x80", surrogate},
+                                         ByteCase{"http://a/\xC0\xAF", overlong},
+                                         ByteCase{"http://a/?\xFF#\x80", query_and_fragment},
+                                         // Above U+10FFFF: every byte is its own error.
+                                         ByteCase{"sc:\xF4\x90\x80\x80"
+                                                  "a",
+                                                  beyond_u10ffff},
+                                         ByteCase{"sc:\xF5"
+                                                  "a",
+                                                  opaque_path},
+                                         // Well-formed four-byte UTF-8 is kept and percent-encoded.
+                                         ByteCase{"http://a/\xF0\x9F\x98\x80", "http://a/%F0%9F%98%80"},
+                                         // U+FFFD is not allowed in a domain.
+                                         ByteCase{"http://\xFF/", ""}, ByteCase{"http://a\xE2\x82.com/", ""}));
 
 }  // namespace

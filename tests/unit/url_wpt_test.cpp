@@ -92,7 +92,8 @@ TEST(UrlTestData, AFileThatCannotBeUsedIsNamed) {
       {"object.json", "{\"input\": \"http://a/\"}", "is not a JSON array"},
       {"no_input.json", "[\"comment\", {\"base\": null, \"failure\": true}]", "#1 has no input"},
       {"no_base.json", "[{\"input\": \"http://a/\", \"failure\": true}]", "#0 has no base"},
-      {"no_expectation.json", "[{\"input\": \"http://a/\", \"base\": null}]", "#0 expects neither a failure nor an href"},
+      {"no_expectation.json", "[{\"input\": \"http://a/\", \"base\": null}]",
+       "#0 expects neither a failure nor an href"},
   };
   for (const Case& c : cases) {
     const auto file = dir.path() / c.file_name;

@@ -44,13 +44,24 @@ std::string describe(const shell::WindowContent& content) {
 
 TEST_F(WindowsTest, EachWindowIsCreatedWithItsSettings) {
   const ExpectedWindow table[] = {
-      {"main", [](shell::Shell& a) { return show_main_window(a, "https://ivro.example.com"); }, "IVRO",
+      {"main",
+       [](shell::Shell& a) { return show_main_window(a, "https://ivro.example.com"); },
+       "IVRO",
        // The window gets the parsed address, not the text as typed.
-       shell::ExternalPage{"https://ivro.example.com/"}, {1280, 820}, {900, 600}, true, false},
-      {"onboarding", open_onboarding_window, "IVRO", shell::AppPage{"index.html"}, {540, 700}, {440, 620}, false,
+       shell::ExternalPage{"https://ivro.example.com/"},
+       {1280, 820},
+       {900, 600},
+       true,
+       false},
+      {"onboarding", open_onboarding_window, "IVRO", shell::AppPage{"index.html"}, {540, 700}, {440, 620}, false, true},
+      {"settings",
+       open_settings_window,
+       "IVRO \u00b7 Cambiar servidor",
+       shell::AppPage{"index.html"},
+       {540, 700},
+       {440, 620},
+       false,
        true},
-      {"settings", open_settings_window, "IVRO \u00b7 Cambiar servidor", shell::AppPage{"index.html"}, {540, 700},
-       {440, 620}, false, true},
   };
   for (const auto& expected : table) {
     SCOPED_TRACE(expected.label);

@@ -17,8 +17,12 @@ std::string parsing_script(const std::vector<UrlInput>& inputs) {
   json names = json::array();
   for (std::string_view name : url_components) names.push_back(name);
   return "(() => {\n"
-         "  const cases = " + pairs.dump(-1, ' ', true) + ";\n"
-         "  const names = " + names.dump() + ";\n"
+         "  const cases = " +
+         pairs.dump(-1, ' ', true) +
+         ";\n"
+         "  const names = " +
+         names.dump() +
+         ";\n"
          "  return JSON.stringify(cases.map(([input, base]) => {\n"
          "    try {\n"
          "      const url = base === null ? new URL(input) : new URL(input, base);\n"
@@ -36,7 +40,8 @@ std::expected<std::vector<json>, std::string> web_view_url_answers(const std::ve
   const auto output = run_in_blank_page(parsing_script(inputs), std::chrono::seconds(60));
   if (!output) return std::unexpected(output.error());
   const json answers = json::parse(*output, nullptr, false);
-  if (!answers.is_array()) return std::unexpected("the web view's answer is not a JSON array: " + output->substr(0, 200));
+  if (!answers.is_array())
+    return std::unexpected("the web view's answer is not a JSON array: " + output->substr(0, 200));
   if (answers.size() != inputs.size()) {
     return std::unexpected("the web view answered " + std::to_string(answers.size()) + " results for " +
                            std::to_string(inputs.size()) + " inputs");

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/url/url.hpp"
 #include "core/text/white_space.hpp"
+#include "core/url/url.hpp"
 #include "support/url_test_data.hpp"
 #include "web_view_url_answers.hpp"
 

@@ -17,9 +17,9 @@
 
 namespace {
 
+using ivro::testing::UrlInput;
 using nlohmann::json;
 using nlohmann::ordered_json;
-using ivro::testing::UrlInput;
 
 // The entry in the data's form and member order. A file URL gets no origin: the URL Standard
 // leaves it to the implementation (the web view says "file://", ours the opaque "null"), and the

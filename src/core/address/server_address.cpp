@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/url/url.hpp"
 #include "core/text/white_space.hpp"
+#include "core/url/url.hpp"
 #include "ivro/identity.hpp"
 
 namespace ivro {

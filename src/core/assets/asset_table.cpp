@@ -24,8 +24,8 @@ std::optional<std::vector<unsigned char>> AssetTable::lookup(std::string_view ke
 
 AssetResponse AssetTable::resolve(std::string_view request_path) const {
   const std::string name = request_name(request_path);
-  const std::array<std::string, 4> candidates{
-      asset_key(name), asset_key(name + ".html"), asset_key(name + "/index.html"), std::string{page_key}};
+  const std::array<std::string, 4> candidates{asset_key(name), asset_key(name + ".html"),
+                                              asset_key(name + "/index.html"), std::string{page_key}};
   for (const std::string& key : candidates) {
     if (auto body = lookup(key)) {
       std::string content_type = content_type_of(*body, key);

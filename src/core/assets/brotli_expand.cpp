@@ -31,8 +31,8 @@ std::optional<std::vector<unsigned char>> expand_brotli(std::span<const unsigned
   for (;;) {
     std::uint8_t* next_out = out.data() + produced;
     std::size_t available_out = out.size() - produced;
-    const BrotliDecoderResult result = BrotliDecoderDecompressStream(
-        decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
+    const BrotliDecoderResult result =
+        BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
     produced = out.size() - available_out;
     switch (result) {
       case BROTLI_DECODER_RESULT_SUCCESS:

@@ -17,16 +17,14 @@ constexpr unsigned char ascii_upper(unsigned char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
 
-constexpr bool is_sniff_space(unsigned char c) {
-  return c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20;
-}
+constexpr bool is_sniff_space(unsigned char c) { return c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20; }
 
 // The web's content sniffing rule for HTML: after leading white space, one of these openings,
 // in any letter case, followed by a space or ">".
 bool looks_like_html(std::span<const unsigned char> bytes) {
   static constexpr std::array<std::string_view, 17> openings{
-      "<!DOCTYPE HTML", "<HTML", "<HEAD", "<SCRIPT", "<IFRAME", "<H1",   "<DIV",  "<FONT", "<TABLE",
-      "<A",             "<STYLE", "<TITLE", "<B",    "<BODY",   "<BR",   "<P",    "<!--"};
+      "<!DOCTYPE HTML", "<HTML",  "<HEAD", "<SCRIPT", "<IFRAME", "<H1", "<DIV", "<FONT", "<TABLE", "<A",
+      "<STYLE",         "<TITLE", "<B",    "<BODY",   "<BR",     "<P",  "<!--"};
   const auto first = std::ranges::find_if_not(bytes, is_sniff_space);
   const auto rest = bytes.subspan(static_cast<std::size_t>(first - bytes.begin()));
   return std::ranges::any_of(openings, [rest](std::string_view opening) {

@@ -14,7 +14,8 @@ bool any_matches(const std::vector<std::string>& patterns, std::string_view labe
 bool origin_matches(const GrantOrigin& origin, const Caller& caller) {
   if (std::holds_alternative<LocalOrigin>(origin)) return caller.local;
   // Without the page's address a remote grant cannot be shown to apply, so it does not.
-  return !caller.local && caller.page_url && wildcard_match(std::get<RemoteOrigin>(origin).url_pattern, *caller.page_url);
+  return !caller.local && caller.page_url &&
+         wildcard_match(std::get<RemoteOrigin>(origin).url_pattern, *caller.page_url);
 }
 
 }  // namespace

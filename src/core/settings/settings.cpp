@@ -2,10 +2,10 @@
 
 #include <system_error>
 
-#include "platform/files.hpp"
 #include "core/settings/settings_json.hpp"
-#include "platform/system_error_text.hpp"
 #include "core/text/white_space.hpp"
+#include "platform/files.hpp"
+#include "platform/system_error_text.hpp"
 
 namespace ivro::settings {
 namespace {

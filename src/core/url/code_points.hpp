@@ -25,9 +25,7 @@ constexpr bool is_ascii_alphanumeric(int c) { return is_ascii_alpha(c) || is_asc
 constexpr bool is_ascii_hex_digit(int c) {
   return is_ascii_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
-constexpr char ascii_lowercase(char c) {
-  return is_ascii_upper_alpha(c) ? static_cast<char>(c - 'A' + 'a') : c;
-}
+constexpr char ascii_lowercase(char c) { return is_ascii_upper_alpha(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 // The value of an ASCII hex digit; only called on one.
 constexpr int hex_value(int c) {
   if (is_ascii_digit(c)) return c - '0';
@@ -41,8 +39,7 @@ constexpr bool is_ascii_tab_or_newline(int c) { return c == 0x09 || c == 0x0A ||
 
 // Forbidden host code point: U+0000 NULL, U+0009 TAB, U+000A LF, U+000D CR, U+0020 SPACE, #, /, :,
 // <, >, ?, @, [, \, ], ^, |.
-inline constexpr AsciiTable forbidden_host_table =
-    with(AsciiTable{}, std::string_view("\0\t\n\r #/:<>?@[\\]^|", 17));
+inline constexpr AsciiTable forbidden_host_table = with(AsciiTable{}, std::string_view("\0\t\n\r #/:<>?@[\\]^|", 17));
 
 constexpr bool is_forbidden_host_code_point(int c) {
   return c >= 0 && c < 128 && forbidden_host_table[static_cast<unsigned>(c)];

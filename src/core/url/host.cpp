@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/text/utf8.hpp"
 #include "core/url/code_points.hpp"
 #include "core/url/idna.hpp"
 #include "core/url/ipv4.hpp"
 #include "core/url/percent_encoding.hpp"
-#include "core/text/utf8.hpp"
 
 namespace ivro::url::detail {
 namespace {

@@ -6,8 +6,8 @@
 #include <climits>
 #include <memory>
 
-#include "core/url/code_points.hpp"
 #include "core/text/utf8.hpp"
+#include "core/url/code_points.hpp"
 
 namespace ivro::url::detail {
 namespace {
@@ -20,9 +20,9 @@ using IdnaHandle = std::unique_ptr<UIDNA, decltype(&uidna_close)>;
 const UIDNA* uts46() {
   static const IdnaHandle handle = [] {
     UErrorCode status = U_ZERO_ERROR;
-    UIDNA* idna = uidna_openUTS46(UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII |
-                                      UIDNA_NONTRANSITIONAL_TO_UNICODE,
-                                  &status);
+    UIDNA* idna = uidna_openUTS46(
+        UIDNA_CHECK_BIDI | UIDNA_CHECK_CONTEXTJ | UIDNA_NONTRANSITIONAL_TO_ASCII | UIDNA_NONTRANSITIONAL_TO_UNICODE,
+        &status);
     return IdnaHandle(U_SUCCESS(status) ? idna : nullptr, &uidna_close);
   }();
   return handle.get();
@@ -31,9 +31,9 @@ const UIDNA* uts46() {
 // ICU reports every UTS #46 check it made. With CheckHyphens and VerifyDnsLength off (beStrict
 // false) the hyphen placement and the label and name length checks are not part of ToASCII, so
 // those errors do not count.
-constexpr std::uint32_t errors_outside_to_ascii =
-    UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN | UIDNA_ERROR_HYPHEN_3_4 |
-    UIDNA_ERROR_EMPTY_LABEL | UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG;
+constexpr std::uint32_t errors_outside_to_ascii = UIDNA_ERROR_LEADING_HYPHEN | UIDNA_ERROR_TRAILING_HYPHEN |
+                                                  UIDNA_ERROR_HYPHEN_3_4 | UIDNA_ERROR_EMPTY_LABEL |
+                                                  UIDNA_ERROR_LABEL_TOO_LONG | UIDNA_ERROR_DOMAIN_NAME_TOO_LONG;
 
 // The domain parser ToASCII with beStrict false.
 std::expected<std::string, std::string> unicode_to_ascii(std::string_view domain) {
@@ -64,8 +64,8 @@ bool has_punycode_label(std::string_view domain) {
   while (start <= domain.size()) {
     const std::size_t dot = std::min(domain.find('.', start), domain.size());
     const std::string_view label = domain.substr(start, dot - start);
-    if (label.size() >= 4 && ascii_lowercase(label[0]) == 'x' && ascii_lowercase(label[1]) == 'n' &&
-        label[2] == '-' && label[3] == '-') {
+    if (label.size() >= 4 && ascii_lowercase(label[0]) == 'x' && ascii_lowercase(label[1]) == 'n' && label[2] == '-' &&
+        label[3] == '-') {
       return true;
     }
     start = dot + 1;

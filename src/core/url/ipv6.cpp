@@ -14,9 +14,7 @@ constexpr int eof = -1;
 class Cursor {
  public:
   explicit Cursor(std::string_view input) : input_(input) {}
-  [[nodiscard]] int c() const {
-    return pointer_ < input_.size() ? static_cast<unsigned char>(input_[pointer_]) : eof;
-  }
+  [[nodiscard]] int c() const { return pointer_ < input_.size() ? static_cast<unsigned char>(input_[pointer_]) : eof; }
   [[nodiscard]] bool remaining_starts_with(char next) const {
     return pointer_ + 1 < input_.size() && input_[pointer_ + 1] == next;
   }
@@ -211,4 +209,3 @@ std::string serialize_ipv6(const Ipv6Address& address) {
 }
 
 }  // namespace ivro::url::detail
-

@@ -21,13 +21,13 @@
 #include <iterator>
 #include <utility>
 
+#include "core/text/utf8.hpp"
 #include "core/url/code_points.hpp"
 #include "core/url/host.hpp"
 #include "core/url/percent_encoding.hpp"
 #include "core/url/scheme.hpp"
 #include "core/url/state.hpp"
 #include "core/url/url.hpp"
-#include "core/text/utf8.hpp"
 
 namespace ivro::url::detail {
 namespace {
@@ -105,26 +105,46 @@ class BasicUrlParser {
  private:
   Step run_state() {
     switch (state_) {
-      case State::scheme_start: return scheme_start_state();
-      case State::scheme: return scheme_state();
-      case State::no_scheme: return no_scheme_state();
-      case State::special_relative_or_authority: return special_relative_or_authority_state();
-      case State::path_or_authority: return path_or_authority_state();
-      case State::relative: return relative_state();
-      case State::relative_slash: return relative_slash_state();
-      case State::special_authority_slashes: return special_authority_slashes_state();
-      case State::special_authority_ignore_slashes: return special_authority_ignore_slashes_state();
-      case State::authority: return authority_state();
-      case State::host: return host_state();
-      case State::port: return port_state();
-      case State::file: return file_state();
-      case State::file_slash: return file_slash_state();
-      case State::file_host: return file_host_state();
-      case State::path_start: return path_start_state();
-      case State::path: return path_state();
-      case State::opaque_path: return opaque_path_state();
-      case State::query: return query_state();
-      case State::fragment: return fragment_state();
+      case State::scheme_start:
+        return scheme_start_state();
+      case State::scheme:
+        return scheme_state();
+      case State::no_scheme:
+        return no_scheme_state();
+      case State::special_relative_or_authority:
+        return special_relative_or_authority_state();
+      case State::path_or_authority:
+        return path_or_authority_state();
+      case State::relative:
+        return relative_state();
+      case State::relative_slash:
+        return relative_slash_state();
+      case State::special_authority_slashes:
+        return special_authority_slashes_state();
+      case State::special_authority_ignore_slashes:
+        return special_authority_ignore_slashes_state();
+      case State::authority:
+        return authority_state();
+      case State::host:
+        return host_state();
+      case State::port:
+        return port_state();
+      case State::file:
+        return file_state();
+      case State::file_slash:
+        return file_slash_state();
+      case State::file_host:
+        return file_host_state();
+      case State::path_start:
+        return path_start_state();
+      case State::path:
+        return path_state();
+      case State::opaque_path:
+        return opaque_path_state();
+      case State::query:
+        return query_state();
+      case State::fragment:
+        return fragment_state();
     }
     return failure("unknown parser state");
   }

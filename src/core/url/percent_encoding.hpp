@@ -37,19 +37,23 @@ inline constexpr AsciiTable userinfo_set = with(path_set, "/:;=@[\\]|");
 
 constexpr const AsciiTable& table_of(EncodeSet set) {
   switch (set) {
-    case EncodeSet::c0_control: return sets::c0_control_set;
-    case EncodeSet::fragment: return sets::fragment_set;
-    case EncodeSet::query: return sets::query_set;
-    case EncodeSet::special_query: return sets::special_query_set;
-    case EncodeSet::path: return sets::path_set;
-    case EncodeSet::userinfo: return sets::userinfo_set;
+    case EncodeSet::c0_control:
+      return sets::c0_control_set;
+    case EncodeSet::fragment:
+      return sets::fragment_set;
+    case EncodeSet::query:
+      return sets::query_set;
+    case EncodeSet::special_query:
+      return sets::special_query_set;
+    case EncodeSet::path:
+      return sets::path_set;
+    case EncodeSet::userinfo:
+      return sets::userinfo_set;
   }
   return sets::c0_control_set;
 }
 
-constexpr bool in_encode_set(EncodeSet set, unsigned char byte) {
-  return byte >= 0x80 || table_of(set)[byte];
-}
+constexpr bool in_encode_set(EncodeSet set, unsigned char byte) { return byte >= 0x80 || table_of(set)[byte]; }
 
 static_assert(in_encode_set(EncodeSet::c0_control, 0x00) && in_encode_set(EncodeSet::c0_control, 0x7F));
 static_assert(!in_encode_set(EncodeSet::c0_control, '~') && !in_encode_set(EncodeSet::c0_control, ' '));

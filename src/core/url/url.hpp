@@ -25,7 +25,7 @@ class Url {
   [[nodiscard]] const std::string& scheme() const;
   [[nodiscard]] std::string username() const;
   [[nodiscard]] std::string password() const;
-  [[nodiscard]] std::string host() const;      // host[:port]
+  [[nodiscard]] std::string host() const;  // host[:port]
   [[nodiscard]] std::string hostname() const;
   [[nodiscard]] std::string port() const;
   [[nodiscard]] std::string pathname() const;

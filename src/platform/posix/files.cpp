@@ -93,10 +93,10 @@ bool is_temporary_name(std::string_view name, std::string_view prefix) {
 // anything else of that name is not the program's and stays.
 void remove_if_abandoned(const std::filesystem::path& path) {
   Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  struct stat locked {};
+  struct stat locked{};
   if (file.get() < 0 || ::fstat(file.get(), &locked) != 0 || !S_ISREG(locked.st_mode)) return;
   if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return;
-  struct stat named {};
+  struct stat named{};
   if (::lstat(path.c_str(), &named) == 0 && named.st_dev == locked.st_dev && named.st_ino == locked.st_ino) {
     ::unlink(path.c_str());
   }
@@ -116,7 +116,7 @@ void remove_abandoned_temporaries(const std::filesystem::path& target) {
 // Where the file system has no locks, no sweep can take the file either.
 bool claim(int fd) {
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK;
-  struct stat status {};
+  struct stat status{};
   return ::fstat(fd, &status) == 0 && status.st_nlink > 0;
 }
 
@@ -169,7 +169,7 @@ void sync_folder(const std::filesystem::path& folder) {
 std::expected<void, std::error_code> make_private_folder(const std::filesystem::path& folder) {
   if (auto made = create_folder_chain(folder); !made) return made;
   Descriptor opened(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  struct stat status {};
+  struct stat status{};
   if (opened.get() < 0 || ::fstat(opened.get(), &status) != 0) return fail_with_errno();
   keep_to_owner(opened.get(), status);
   return {};
@@ -177,7 +177,7 @@ std::expected<void, std::error_code> make_private_folder(const std::filesystem::
 
 std::expected<void, std::error_code> make_private_file(const std::filesystem::path& file) {
   Descriptor opened(::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
-  struct stat status {};
+  struct stat status{};
   if (opened.get() < 0 || ::fstat(opened.get(), &status) != 0) return fail_with_errno();
   if (!S_ISREG(status.st_mode)) return std::unexpected(std::make_error_code(std::errc::invalid_argument));
   keep_to_owner(opened.get(), status);
@@ -188,7 +188,7 @@ std::optional<std::string> read_small_regular_file(const std::filesystem::path& 
   // Without O_NONBLOCK, opening a pipe would wait for a writer that never comes.
   Descriptor input(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (input.get() < 0) return std::nullopt;
-  struct stat status {};
+  struct stat status{};
   if (::fstat(input.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   if (static_cast<std::uintmax_t>(status.st_size) > limit) return std::nullopt;
   // The size can change while reading; one byte past the limit is enough to tell.

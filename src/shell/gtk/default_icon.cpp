@@ -15,9 +15,9 @@ void set_default_window_icon(const Image& icon) {
   if (icon.width == 0 || icon.height == 0 || icon.rgba.size() != row_bytes * icon.height) return;
 
   GBytesPtr pixels(g_bytes_new(icon.rgba.data(), icon.rgba.size()));
-  auto pixbuf = adopt_ref(gdk_pixbuf_new_from_bytes(pixels.get(), GDK_COLORSPACE_RGB, TRUE, 8,
-                                                    static_cast<int>(icon.width), static_cast<int>(icon.height),
-                                                    static_cast<int>(row_bytes)));
+  auto pixbuf =
+      adopt_ref(gdk_pixbuf_new_from_bytes(pixels.get(), GDK_COLORSPACE_RGB, TRUE, 8, static_cast<int>(icon.width),
+                                          static_cast<int>(icon.height), static_cast<int>(row_bytes)));
   gtk_window_set_default_icon(pixbuf.get());
 }
 

@@ -77,8 +77,7 @@ void StagingFolder::remove() noexcept {
 }
 
 std::expected<std::string, std::string> move_to_free_name(const std::filesystem::path& file,
-                                                          const std::filesystem::path& folder,
-                                                          std::string_view name) {
+                                                          const std::filesystem::path& folder, std::string_view name) {
   for (unsigned number = 0; number < most_numbered_names; ++number) {
     std::string candidate = numbered_download_name(name, number);
     const std::filesystem::path target = folder / candidate;

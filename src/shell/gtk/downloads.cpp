@@ -119,7 +119,7 @@ class Downloads::Transfer {
       return std::unexpected("el servidor cortó la descarga: llegaron " + std::to_string(received_) + " de " +
                              std::to_string(*announced) + " bytes");
     }
-    struct stat info {};
+    struct stat info{};
     if (::stat(staged_file().c_str(), &info) != 0 || static_cast<std::uint64_t>(info.st_size) != received_) {
       return std::unexpected("el archivo descargado no está completo");
     }

@@ -92,8 +92,7 @@ gboolean GtkShell::on_close_request(gpointer data) noexcept {
 
 void GtkShell::free_close_request(gpointer data) noexcept { delete static_cast<CloseRequest*>(data); }
 
-void GtkShell::eval_script_impl(std::string_view label, std::string_view script,
-                                const ScriptNavigation& navigation) {
+void GtkShell::eval_script_impl(std::string_view label, std::string_view script, const ScriptNavigation& navigation) {
   find(label)->eval_script(script, navigation);
 }
 

@@ -8,13 +8,13 @@
 
 #include <webkit2/webkit2.h>
 
-#include "shell/app_context.hpp"
 #include "shell/app_builder.hpp"
+#include "shell/app_context.hpp"
 #include "shell/gtk/downloads.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/shell_window.hpp"
-#include "shell/window_host.hpp"
 #include "shell/shell.hpp"
+#include "shell/window_host.hpp"
 
 namespace ivro::shell::gtk {
 
@@ -38,8 +38,7 @@ class GtkShell final : public Shell, private WindowHost {
   bool has_window_impl(std::string_view label) const override;
   std::expected<void, std::string> focus_window_impl(std::string_view label) override;
   std::expected<void, std::string> request_close_impl(std::string_view label) override;
-  void eval_script_impl(std::string_view label, std::string_view script,
-                        const ScriptNavigation& navigation) override;
+  void eval_script_impl(std::string_view label, std::string_view script, const ScriptNavigation& navigation) override;
   WindowState window_state_impl(std::string_view label) const override;
   void toggle_maximize_impl(std::string_view label) override;
   std::expected<void, std::string> set_app_menu_impl(const MenuBar& bar) override;

@@ -74,8 +74,8 @@ std::optional<Image> decode_png(std::span<const unsigned char> png) {
   // Rows are padded to the stride, except perhaps the last one; only the pixels are copied.
   const guint8* pixels = gdk_pixbuf_read_pixels(pixbuf.get());
   for (std::size_t row = 0; row < image.height; ++row) {
-    std::copy_n(pixels + row * static_cast<std::size_t>(stride), row_bytes, image.rgba.begin() +
-                static_cast<std::ptrdiff_t>(row * row_bytes));
+    std::copy_n(pixels + row * static_cast<std::size_t>(stride), row_bytes,
+                image.rgba.begin() + static_cast<std::ptrdiff_t>(row * row_bytes));
   }
   return image;
 }

@@ -4,8 +4,8 @@
 #include <memory>
 #include <variant>
 
-#include "shell/gtk/app_scheme.hpp"
 #include "shell/bridge_protocol.hpp"
+#include "shell/gtk/app_scheme.hpp"
 #include "shell/gtk/callback_cast.hpp"
 
 namespace ivro::shell::gtk {
@@ -25,8 +25,8 @@ std::string content_uri(const WindowContent& content) {
 }
 
 GtkWidget* new_web_view(WebKitWebContext* context, WebKitUserContentManager* content_manager) {
-  return GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                 content_manager, nullptr));
+  return GTK_WIDGET(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_manager, nullptr));
 }
 
 void install_bridge(WebKitUserContentManager* content_manager, std::string_view label) {
@@ -36,8 +36,7 @@ void install_bridge(WebKitUserContentManager* content_manager, std::string_view 
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
   webkit_user_content_manager_add_script(content_manager, script.get());
   const std::string channel(bridge_channel);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content_manager, channel.c_str(),
-                                                                         nullptr);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content_manager, channel.c_str(), nullptr);
 }
 
 GdkRectangle primary_work_area(GtkWidget* window) {
@@ -159,9 +158,7 @@ void ShellWindow::toggle_maximize() {
   }
 }
 
-bool ShellWindow::allows_navigation_to(const char* uri) const noexcept {
-  return app_page_ == is_app_uri(uri);
-}
+bool ShellWindow::allows_navigation_to(const char* uri) const noexcept { return app_page_ == is_app_uri(uri); }
 
 void ShellWindow::centre_frame() {
   GtkWindow* window = GTK_WINDOW(window_.get());
@@ -169,7 +166,8 @@ void ShellWindow::centre_frame() {
   int height = 0;
   gtk_window_get_size(window, &width, &height);
   // Once mapped, the frame drawn by a window manager is known and counts as part of the window.
-  if (GdkWindow* surface = gtk_widget_get_window(window_.get()); surface != nullptr && gtk_widget_get_mapped(window_.get())) {
+  if (GdkWindow* surface = gtk_widget_get_window(window_.get());
+      surface != nullptr && gtk_widget_get_mapped(window_.get())) {
     GdkRectangle frame{0, 0, 0, 0};
     gdk_window_get_frame_extents(surface, &frame);
     width = std::max(width, frame.width);

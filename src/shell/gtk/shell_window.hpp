@@ -12,8 +12,8 @@
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/gtk/navigation_guard.hpp"
 #include "shell/gtk/signal_connection.hpp"
-#include "shell/window_host.hpp"
 #include "shell/script_navigation.hpp"
+#include "shell/window_host.hpp"
 #include "shell/window_options.hpp"
 
 namespace ivro::shell::gtk {
@@ -45,8 +45,8 @@ class ShellWindow {
   static void on_destroy(GtkWidget* widget, gpointer self) noexcept;
   static gboolean on_map(GtkWidget* widget, GdkEvent* event, gpointer self) noexcept;
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) noexcept;
-  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision,
-                                   WebKitPolicyDecisionType type, gpointer self) noexcept;
+  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self) noexcept;
   static gboolean on_bridge_message(WebKitUserContentManager* manager, JSCValue* message,
                                     WebKitScriptMessageReply* reply, gpointer self) noexcept;
 

@@ -22,8 +22,7 @@ std::expected<GObjectPtr<WebKitWebContext>, std::string> create_web_profile(cons
   (void)make_private_folder(*cache_dir);
 
   auto data_manager = adopt_ref(webkit_website_data_manager_new("base-data-directory", data_dir->c_str(),
-                                                                "base-cache-directory", cache_dir->c_str(),
-                                                                nullptr));
+                                                                "base-cache-directory", cache_dir->c_str(), nullptr));
   auto context = adopt_ref(webkit_web_context_new_with_website_data_manager(data_manager.get()));
 
   webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data_manager.get()),
