@@ -3,7 +3,7 @@
 measured from outside as a user meets them.
 
     python3 bench/startup_bench.py --binary build/bench/src/main/ivro-desktop \\
-        [--reference build/bench/bench/ivro_bare_window] [--runs 7]
+        [--reference build/bench/bench/ivro_bare_window] [--runs 7] [--long]
 
 Everything runs on a private X display (Xvfb and openbox) with a server page on 127.0.0.1
 (bench/page_server.py: one style sheet, one script). Each start gets a desktop session bus of
@@ -30,7 +30,9 @@ What is measured, counting from the moment the client's process is started:
   It says the window is on the screen, not that anything is drawn in it yet.
 - "memory": the proportional set size (PSS) of the client's processes (its process, every
   descendant, anything left in its session), summed, one second after the page loaded or the
-  picture came to rest (for the floor, one second after its window showed)."""
+  picture came to rest (for the floor, one second after its window showed).
+
+With --long, a long session of ivro-desktop follows (bench/long_session.py)."""
 
 import argparse
 import os
@@ -40,6 +42,7 @@ import sys
 import time
 
 import clients
+import long_session
 import observe
 import processes
 from launcher import Desk
@@ -179,6 +182,8 @@ def main():
     parser.add_argument("--binary", required=True, help="the ivro-desktop executable to measure")
     parser.add_argument("--reference", help="a bare toolkit window to measure as the floor")
     parser.add_argument("--runs", type=int, default=7, help="rounds of starts (default 7)")
+    parser.add_argument("--long", action="store_true",
+                        help="also measure memory over a long session (some minutes)")
     args = parser.parse_args()
     binary = pathlib.Path(args.binary).resolve()
     ours = clients.ivro_desktop(binary)
@@ -191,6 +196,8 @@ def main():
         baseline = compare_on_server_page(desk, rivals, ours, args.runs, known_profile=False)
         compare_on_server_page(desk, rivals, ours, args.runs, known_profile=True)
         first_run(desk, ours, reference, args.runs, rivals[0].name, baseline)
+        if args.long:
+            long_session.run(desk, ours)
     return 0
 
 
