@@ -5,8 +5,8 @@ Return in the main window) is opened, awaited until its page shows, and closed w
 manager's Alt+F4, 200 times; then the server is changed 50 times (the settings window opened,
 the address field's text replaced by the other of two pages, Enter), alternating between two
 pages, each change awaited until the new page reports its load and the settings window has
-closed. The memory of all the program's processes (PSS, one second after each step) is
-compared with that after the first open and close."""
+closed. The memory of all the program's processes (PSS and private, one second after each
+step; see startup_bench.py) is compared with that after the first open and close."""
 
 import time
 
@@ -86,7 +86,7 @@ class Driver:
 
 def settled_memory(process):
     time.sleep(SETTLE_SECONDS)
-    return processes.memory(process.pid)[0]
+    return processes.memory(process.pid)
 
 
 def run(desk, ours):
@@ -94,8 +94,8 @@ def run(desk, ours):
     figures = []
     began = time.monotonic()
 
-    def note(label, mib):
-        figures.append((label, mib, time.monotonic() - began))
+    def note(label, memory):
+        figures.append((label, memory, time.monotonic() - began))
 
     print(f"\nLong session of {ours.name}: {CYCLES} opens and closes of the settings window, "
           f"then {CHANGES} server changes between two pages")
@@ -116,10 +116,13 @@ def run(desk, ours):
             note(f"after {CHANGES} server changes", settled_memory(process))
     except observe.MISSED as error:
         print(f"  stopped early: {error}")
-    first_cycle = next((mib for label, mib, _ in figures if label.startswith("after 1 ")), None)
-    for label, mib, at in figures:
-        growth = ""
-        if first_cycle and not label.startswith(("started", "after 1 ")):
-            growth = f"  {mib - first_cycle:+.1f} MiB ({(mib / first_cycle - 1) * 100:+.1f} %) since the first"
-        print(f"  {label:34} {mib:8.1f} MiB  at {at:6.0f} s{growth}")
+    print(f"  {'':34} {'PSS (MiB)':>18} {'private (MiB)':>18} {'at':>8}")
+    first = figures[1][1] if len(figures) > 1 else None
+    for index, (label, memory, at) in enumerate(figures):
+        line = f"  {label:34}"
+        for key in ("memory", "private"):
+            growth = f"{memory[key] - first[key]:+.1f}" if first and index > 1 else ""
+            line += f" {memory[key]:10.1f} {growth:>7}"
+        print(f"{line} {at:6.0f} s")
+    print("  (signed: the change since the first open and close)")
     print(f"  the long session took {(time.monotonic() - began) / 60:.1f} min")

@@ -39,20 +39,30 @@ def members(root_pid):
     return found
 
 
-def pss_kib(pid):
+def _rollup_kib(pid):
+    """Proportional and private set size of one process in KiB; zeros once it has gone."""
+    fields = {}
     try:
         for line in pathlib.Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
-            if line.startswith("Pss:"):
-                return int(line.split()[1])
+            name, _, value = line.partition(":")
+            fields[name] = value
     except OSError:
-        pass
-    return 0
+        return 0, 0
+    def kib(name):
+        return int(fields[name].split()[0]) if name in fields else 0
+    return kib("Pss"), kib("Private_Clean") + kib("Private_Dirty")
 
 
 def memory(root_pid):
-    """Proportional set size of all the client's processes in MiB, and how many there are."""
+    """The memory of all the client's processes in MiB: the proportional set size (PSS: its
+    private pages, and its share of every page it maps with other processes, split evenly
+    among all of them, on the whole machine), the private pages alone (which no other program
+    running on the machine changes), and how many processes there are."""
     pids = members(root_pid)
-    return sum(pss_kib(pid) for pid in pids) / 1024, len(pids)
+    sizes = [_rollup_kib(pid) for pid in pids]
+    return {"memory": sum(pss for pss, _ in sizes) / 1024,
+            "private": sum(private for _, private in sizes) / 1024,
+            "processes": len(pids)}
 
 
 class ClientProcess:

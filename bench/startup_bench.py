@@ -30,7 +30,11 @@ What is measured, counting from the moment the client's process is started:
   It says the window is on the screen, not that anything is drawn in it yet.
 - "memory": the proportional set size (PSS) of the client's processes (its process, every
   descendant, anything left in its session), summed, one second after the page loaded or the
-  picture came to rest (for the floor, one second after its window showed).
+  picture came to rest (for the floor, one second after its window showed). A page shared
+  with other processes counts in part, split among all that map it on the whole machine: other
+  programs using the same libraries (the web engine of other clients running elsewhere) lower
+  it. "private memory", the pages no other process maps, is read at the same moment and does
+  not move with what else runs.
 
 With --long, a long session of ivro-desktop follows (bench/long_session.py)."""
 
@@ -54,11 +58,6 @@ def wait_until_clock(moment):
     time.sleep(max(0.0, moment - time.monotonic()))
 
 
-def memory_figures(process):
-    mib, count = processes.memory(process.pid)
-    return {"memory": mib, "processes": count}
-
-
 def server_page_start(desk, client, home, url):
     path = url[len(desk.server.origin):]
     since = desk.server.load_count()
@@ -67,7 +66,7 @@ def server_page_start(desk, client, home, url):
         loaded = desk.server.wait_for_load(since, path)
         wait_until_clock(loaded.at + SETTLE_SECONDS)
         return {"page": loaded.at - process.started, "window": shown - process.started,
-                "size": (window.width, window.height), **memory_figures(process)}
+                "size": (window.width, window.height), **processes.memory(process.pid)}
 
 
 def built_in_page_start(desk, client, home):
@@ -76,7 +75,7 @@ def built_in_page_start(desk, client, home):
         _, ready = observe.settled_picture(desk.probe, window.id, hold=SETTLE_SECONDS,
                                            client=process)
         return {"page": ready - process.started, "window": shown - process.started,
-                "size": (window.width, window.height), **memory_figures(process)}
+                "size": (window.width, window.height), **processes.memory(process.pid)}
 
 
 def floor_start(desk, client, home):
@@ -84,7 +83,7 @@ def floor_start(desk, client, home):
         window, shown = observe.first_shown_window(desk.probe, process)
         wait_until_clock(shown + SETTLE_SECONDS)
         return {"window": shown - process.started, "size": (window.width, window.height),
-                **memory_figures(process)}
+                **processes.memory(process.pid)}
 
 
 def take_turns(rounds, contestants):
@@ -102,7 +101,7 @@ def take_turns(rounds, contestants):
 
 
 METRICS = (("page", "page {} (s)", "{:.3f}"), ("window", "window shown (s)", "{:.3f}"),
-           ("memory", "memory (MiB)", "{:.1f}"))
+           ("memory", "memory, PSS (MiB)", "{:.1f}"), ("private", "private memory (MiB)", "{:.1f}"))
 
 
 def medians(samples):
@@ -115,28 +114,28 @@ def print_table(title, samples, failures, baseline, against, page_word="loaded")
     `baseline` median of that figure (those of `against`)."""
     metrics = [m for m in METRICS if any(s and m[0] in s[0] for s in samples.values())]
     print(f"\n{title}\n  ratio: the median divided by that of {against}")
-    print(f"  {'':22}" + "".join(f"{label.format(page_word):>26}" for _, label, _ in metrics)
+    print(f"  {'':24}" + "".join(f"{label.format(page_word):>22}" for _, label, _ in metrics)
           + f"{'':>7}  window")
-    print(f"  {'client':22}" + f"{'median':>10}{'min':>8}{'ratio':>8}" * len(metrics)
+    print(f"  {'client':24}" + f"{'median':>8}{'min':>8}{'ratio':>6}" * len(metrics)
           + f"{'procs':>7}")
     for name, runs in samples.items():
         if not runs:
-            print(f"  {name:22} no figure: {'; '.join(failures[name][:2])}")
+            print(f"  {name:24} no figure: {'; '.join(failures[name][:2])}")
             continue
-        line = f"  {name:22}"
+        line = f"  {name:24}"
         for key, _, form in metrics:
             if key not in runs[0]:
-                line += f"{'-':>10}{'-':>8}{'-':>8}"
+                line += f"{'-':>8}{'-':>8}{'-':>6}"
                 continue
             values = [run[key] for run in runs]
             median = statistics.median(values)
             ratio = f"{median / baseline[key]:.2f}" if baseline.get(key) else "-"
-            line += f"{form.format(median):>10}{form.format(min(values)):>8}{ratio:>8}"
+            line += f"{form.format(median):>8}{form.format(min(values)):>8}{ratio:>6}"
         line += f"{statistics.median(run['processes'] for run in runs):>7.0f}"
         width, height = runs[0]["size"]
         print(f"{line}  {width}×{height}")
         if failures[name]:
-            print(f"  {'':22} {len(failures[name])} of {len(runs) + len(failures[name])} starts "
+            print(f"  {'':24} {len(failures[name])} of {len(runs) + len(failures[name])} starts "
                   f"failed: {failures[name][0]}")
 
 
