@@ -5,8 +5,8 @@ Return in the main window) is opened, awaited until its page shows, and closed w
 manager's Alt+F4, 200 times; then the server is changed 50 times (the settings window opened,
 the address field's text replaced by the other of two pages, Enter), alternating between two
 pages, each change awaited until the new page reports its load and the settings window has
-closed. The memory of all the program's processes (PSS and private, one second after each
-step; see startup_bench.py) is compared with that after the first open and close."""
+closed. The memory of all the program's processes (PSS, and the part of it backed by no
+file, one second after each step; see processes.memory) is compared with that after the first open and close."""
 
 import time
 
@@ -116,11 +116,11 @@ def run(desk, ours):
             note(f"after {CHANGES} server changes", settled_memory(process))
     except observe.MISSED as error:
         print(f"  stopped early: {error}")
-    print(f"  {'':34} {'PSS (MiB)':>18} {'private (MiB)':>18} {'at':>8}")
+    print(f"  {'':34} {'PSS (MiB)':>18} {'unfiled (MiB)':>18} {'at':>8}")
     first = figures[1][1] if len(figures) > 1 else None
     for index, (label, memory, at) in enumerate(figures):
         line = f"  {label:34}"
-        for key in ("memory", "private"):
+        for key in ("memory", "unfiled"):
             growth = f"{memory[key] - first[key]:+.1f}" if first and index > 1 else ""
             line += f" {memory[key]:10.1f} {growth:>7}"
         print(f"{line} {at:6.0f} s")

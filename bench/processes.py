@@ -40,28 +40,31 @@ def members(root_pid):
 
 
 def _rollup_kib(pid):
-    """Proportional and private set size of one process in KiB; zeros once it has gone."""
+    """Of one process, in KiB: the proportional set size, and the part of it in pages backed
+    by no file (anonymous and shared memory); zeros once the process has gone."""
     fields = {}
     try:
-        for line in pathlib.Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
+        for line in pathlib.Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines()[1:]:
             name, _, value = line.partition(":")
-            fields[name] = value
+            fields[name] = int(value.split()[0])
     except OSError:
         return 0, 0
-    def kib(name):
-        return int(fields[name].split()[0]) if name in fields else 0
-    return kib("Pss"), kib("Private_Clean") + kib("Private_Dirty")
+    return fields.get("Pss", 0), fields.get("Pss_Anon", 0) + fields.get("Pss_Shmem", 0)
 
 
 def memory(root_pid):
-    """The memory of all the client's processes in MiB: the proportional set size (PSS: its
-    private pages, and its share of every page it maps with other processes, split evenly
-    among all of them, on the whole machine), the private pages alone (which no other program
-    running on the machine changes), and how many processes there are."""
+    """The memory of all the client's processes in MiB, and how many there are.
+
+    "memory" is the proportional set size (PSS): each page counts in part, split evenly among
+    all the processes that map it on the whole machine. The pages of the libraries are mapped
+    by whatever else runs, so another program using the same web engine, running meanwhile,
+    lowers it by tens of MiB. "unfiled" is the part of it in pages backed by no file: heaps,
+    the script engine, pictures, buffers shared between the client's own processes. Only the
+    client fills those, and nothing else running changes them."""
     pids = members(root_pid)
     sizes = [_rollup_kib(pid) for pid in pids]
     return {"memory": sum(pss for pss, _ in sizes) / 1024,
-            "private": sum(private for _, private in sizes) / 1024,
+            "unfiled": sum(unfiled for _, unfiled in sizes) / 1024,
             "processes": len(pids)}
 
 

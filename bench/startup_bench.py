@@ -31,10 +31,10 @@ What is measured, counting from the moment the client's process is started:
 - "memory": the proportional set size (PSS) of the client's processes (its process, every
   descendant, anything left in its session), summed, one second after the page loaded or the
   picture came to rest (for the floor, one second after its window showed). A page shared
-  with other processes counts in part, split among all that map it on the whole machine: other
-  programs using the same libraries (the web engine of other clients running elsewhere) lower
-  it. "private memory", the pages no other process maps, is read at the same moment and does
-  not move with what else runs.
+  with other processes counts in part, split among all that map it on the whole machine, so
+  other programs using the same libraries (the same web engine, running meanwhile) lower it.
+  "unfiled" is the part of it in pages backed by no file (heaps, the script engine, pictures,
+  buffers shared between the client's processes), which nothing else running changes.
 
 With --long, a long session of ivro-desktop follows (bench/long_session.py)."""
 
@@ -101,7 +101,7 @@ def take_turns(rounds, contestants):
 
 
 METRICS = (("page", "page {} (s)", "{:.3f}"), ("window", "window shown (s)", "{:.3f}"),
-           ("memory", "memory, PSS (MiB)", "{:.1f}"), ("private", "private memory (MiB)", "{:.1f}"))
+           ("memory", "memory, PSS (MiB)", "{:.1f}"), ("unfiled", "of it unfiled (MiB)", "{:.1f}"))
 
 
 def medians(samples):
