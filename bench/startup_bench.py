@@ -8,6 +8,7 @@ measured from outside as a user meets them.
 Everything runs on a private X display (Xvfb and openbox) with a server page on 127.0.0.1
 (bench/page_server.py: one style sheet, one script). Each start gets a desktop session bus of
 its own, the same environment and, unless said otherwise, a new private HOME and XDG folders.
+Each is started as its desktop entry starts it (Chromium through Debian's launcher script).
 The clients take turns (A B C A B C ...), so a change in the machine's load falls on all alike.
 
 - Server page: MiniBrowser (shipped with the web engine), Chromium's app mode (when
@@ -23,8 +24,9 @@ What is measured, counting from the moment the client's process is started:
 - "page loaded": the server receives the report that the page's script sends on the window's
   `load` event (the server's clock, no polling).
 - "page ready" (built-in page, which has no server to report to): the window's picture has
-  stopped changing. The window is looked at every 20 ms; the time is that of the first look of
-  the picture that then holds for a second (a blinking caret aside) with the page drawn.
+  stopped changing. The window is looked at again 20 ms after each look; the time is that of
+  the first look of the picture that then holds for a second (a blinking caret aside) with the
+  page drawn.
 - "window shown": the first window of the client's processes that the window manager manages
   and the X server shows (mapped and viewable), polled every 5 ms through a direct X connection.
   It says the window is on the screen, not that anything is drawn in it yet.
@@ -145,8 +147,8 @@ def load_average():
 
 def compare_on_server_page(desk, rivals, ours, rounds, known_profile):
     url = desk.page("/pagina")
-    homes = {client.name: desk.new_home() for client in [*rivals, ours]}
     if known_profile:
+        homes = {client.name: desk.new_home() for client in [*rivals, ours]}
         # One start each beforehand fills the profile the measured starts find.
         take_turns(1, [(c.name, lambda c=c: server_page_start(desk, c, homes[c.name], url))
                        for c in [*rivals, ours]])
@@ -182,7 +184,7 @@ def main():
     parser.add_argument("--reference", help="a bare toolkit window to measure as the floor")
     parser.add_argument("--runs", type=int, default=7, help="rounds of starts (default 7)")
     parser.add_argument("--long", action="store_true",
-                        help="also measure memory over a long session (some minutes)")
+                        help="also measure memory over a long session (a quarter of an hour)")
     args = parser.parse_args()
     binary = pathlib.Path(args.binary).resolve()
     ours = clients.ivro_desktop(binary)
