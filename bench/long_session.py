@@ -6,7 +6,8 @@ manager's Alt+F4, 200 times; then the server is changed 50 times (the settings w
 the address field's text replaced by the other of two pages, Enter), alternating between two
 pages, each change awaited until the new page reports its load and the settings window has
 closed. The memory of all the program's processes (PSS, and the part of it backed by no
-file, one second after each step; see processes.memory) is compared with that after the first open and close."""
+file; see processes.memory), read one second after the first open and close, after every 50
+opens and closes and after every 10 changes, is compared with that after the first."""
 
 import time
 
@@ -16,6 +17,10 @@ from harness import program_windows, wait_until
 
 CYCLES = 200
 CHANGES = 50
+# Memory is read along the way too, so that growth that levels off (a cache filling) tells
+# itself apart from growth that goes on with every step.
+CYCLES_BETWEEN_LOOKS = 50
+CHANGES_BETWEEN_LOOKS = 10
 SETTLE_SECONDS = 1.0
 MENU_KINDS = ("DROPDOWN_MENU", "POPUP_MENU", "MENU")
 
@@ -108,12 +113,14 @@ def run(desk, ours):
             note("started, page loaded", settled_memory(process))
             driver.open_and_close_settings(addresses[0])
             note("after 1 open and close", settled_memory(process))
-            for _ in range(CYCLES - 1):
+            for cycle in range(2, CYCLES + 1):
                 driver.open_and_close_settings(addresses[0])
-            note(f"after {CYCLES} opens and closes", settled_memory(process))
-            for change in range(CHANGES):
-                driver.change_server(addresses[change % 2], addresses[(change + 1) % 2])
-            note(f"after {CHANGES} server changes", settled_memory(process))
+                if cycle % CYCLES_BETWEEN_LOOKS == 0 or cycle == CYCLES:
+                    note(f"after {cycle} opens and closes", settled_memory(process))
+            for change in range(1, CHANGES + 1):
+                driver.change_server(addresses[(change - 1) % 2], addresses[change % 2])
+                if change % CHANGES_BETWEEN_LOOKS == 0 or change == CHANGES:
+                    note(f"after {change} server changes", settled_memory(process))
     except observe.MISSED as error:
         print(f"  stopped early: {error}")
     print(f"  {'':34} {'PSS (MiB)':>18} {'unfiled (MiB)':>18} {'at':>8}")
