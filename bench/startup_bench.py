@@ -184,7 +184,7 @@ def main():
     parser.add_argument("--reference", help="a bare toolkit window to measure as the floor")
     parser.add_argument("--runs", type=int, default=7, help="rounds of starts (default 7)")
     parser.add_argument("--long", action="store_true",
-                        help="also measure memory over a long session (a quarter of an hour)")
+                        help="also measure memory over a long session (10 to 15 minutes)")
     args = parser.parse_args()
     binary = pathlib.Path(args.binary).resolve()
     ours = clients.ivro_desktop(binary)
