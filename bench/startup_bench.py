@@ -1,173 +1,204 @@
 #!/usr/bin/env python3
-"""Start-up time and memory of the real program, measured from outside as a user meets them.
+"""Start-up time and memory of the real program beside the clients users pick instead of it,
+measured from outside as a user meets them.
 
-    python3 bench/startup_bench.py --binary build/bench/src/main/ivro-desktop \
-        [--reference build/bench/bench/ivro_bare_window] [--runs 5]
+    python3 bench/startup_bench.py --binary build/bench/src/main/ivro-desktop \\
+        [--reference build/bench/bench/ivro_bare_window] [--runs 7] [--long]
 
-Runs on a private X display (Xvfb and openbox) and session bus with a stand-in IVRO server on
-127.0.0.1, the same pieces as the end-to-end tests. Three starts are measured:
+Everything runs on a private X display (Xvfb and openbox) with a server page on 127.0.0.1
+(bench/page_server.py: one style sheet, one script). Each start gets a desktop session bus of
+its own, the same environment and, unless said otherwise, a new private HOME and XDG folders.
+Each is started as its desktop entry starts it (Chromium through Debian's launcher script).
+The clients take turns (A B C A B C ...), so a change in the machine's load falls on all alike.
 
-- first run: no settings file, the onboarding window opens on the built-in page;
-- stored server, new profile: the main window opens on the stand-in server, nothing cached;
-- stored server, known profile: the everyday start, with the profile of an earlier run;
-- and, with --reference, the floor: the toolkit's window with an empty web view and nothing
-  of the program's own (bench/bare_window.cpp).
+- Server page: MiniBrowser (shipped with the web engine), Chromium's app mode (when
+  /usr/bin/chromium is installed) and ivro-desktop with a settings file naming the page; once
+  with a new profile at every start, once with the profile of an earlier start (the everyday
+  start).
+- No server: ivro-desktop's first run, the onboarding window on its built-in page, taking
+  turns with (given --reference) the floor: the toolkit's window with an empty web view and
+  nothing of the program's own (bench/bare_window.cpp).
 
-Times count from the moment the process is started. "window visible" is when the X server
-first shows a window of the program (polled every few milliseconds, so a few milliseconds
-coarse); "server asked" is when the stand-in server receives the page request; "page loaded"
-is when the server receives the report the page's own script sends once it runs. Memory is
-the proportional set size (PSS) of the program and every process it started (the web view's
-web and network processes), summed, read once the page has loaded."""
+What is measured, counting from the moment the client's process is started:
+
+- "page loaded": the server receives the report that the page's script sends on the window's
+  `load` event (the server's clock, no polling).
+- "page ready" (built-in page, which has no server to report to): the window's picture has
+  stopped changing. The window is looked at again 20 ms after each look; the time is that of
+  the first look of the picture that then holds for a second (a blinking caret aside) with the
+  page drawn.
+- "window shown": the first window of the client's processes that the window manager manages
+  and the X server shows (mapped and viewable), polled every 5 ms through a direct X connection.
+  It says the window is on the screen, not that anything is drawn in it yet.
+- "memory": the proportional set size (PSS) of the client's processes (its process, every
+  descendant, anything left in its session), summed, one second after the page loaded or the
+  picture came to rest (for the floor, one second after its window showed). A page shared
+  with other processes counts in part, split among all that map it on the whole machine, so
+  other programs using the same libraries (the same web engine, running meanwhile) lower it.
+  "unfiled" is the part of it in pages backed by no file (heaps, the script engine, pictures,
+  buffers shared between the client's processes), which nothing else running changes.
+
+With --long, a long session of ivro-desktop follows (bench/long_session.py)."""
 
 import argparse
+import os
 import pathlib
-import shutil
 import statistics
 import sys
-import tempfile
 import time
 
-HERE = pathlib.Path(__file__).resolve().parent
-sys.path.insert(0, str(HERE.parent / "tests" / "e2e"))
+import clients
+import long_session
+import observe
+import processes
+from launcher import Desk
 
-from ivro_e2e.accessibility import AccessibilityBus  # noqa: E402
-from ivro_e2e.display import Display  # noqa: E402
-from ivro_e2e.polling import wait_until  # noqa: E402
-from ivro_e2e.program import Program, ProgramHome  # noqa: E402
-from ivro_e2e.stand_in_server import StandInServer  # noqa: E402
-
-# The built-in page has no server to report to; give it this long to settle before memory is read.
-PAGE_SETTLE_SECONDS = 1.0
+SETTLE_SECONDS = 1.0
 
 
-def process_tree(root_pid):
-    """The process and all its descendants, from /proc."""
-    children = {}
-    for stat in pathlib.Path("/proc").glob("[0-9]*/stat"):
-        try:
-            text = stat.read_text()
-        except OSError:
+def wait_until_clock(moment):
+    time.sleep(max(0.0, moment - time.monotonic()))
+
+
+def server_page_start(desk, client, home, url):
+    path = url[len(desk.server.origin):]
+    since = desk.server.load_count()
+    with desk.running(client, home, url) as process:
+        window, shown = observe.first_shown_window(desk.probe, process)
+        loaded = desk.server.wait_for_load(since, path)
+        wait_until_clock(loaded.at + SETTLE_SECONDS)
+        return {"page": loaded.at - process.started, "window": shown - process.started,
+                "size": (window.width, window.height), **processes.memory(process.pid)}
+
+
+def built_in_page_start(desk, client, home):
+    with desk.running(client, home, None) as process:
+        window, shown = observe.first_shown_window(desk.probe, process)
+        _, ready = observe.settled_picture(desk.probe, window.id, hold=SETTLE_SECONDS,
+                                           client=process)
+        return {"page": ready - process.started, "window": shown - process.started,
+                "size": (window.width, window.height), **processes.memory(process.pid)}
+
+
+def floor_start(desk, client, home):
+    with desk.running(client, home, None) as process:
+        window, shown = observe.first_shown_window(desk.probe, process)
+        wait_until_clock(shown + SETTLE_SECONDS)
+        return {"window": shown - process.started, "size": (window.width, window.height),
+                **processes.memory(process.pid)}
+
+
+def take_turns(rounds, contestants):
+    """Runs each contestant's start once per round, in turn. A start that fails is a missing
+    figure, told with the table, never the end of the run."""
+    samples = {name: [] for name, _ in contestants}
+    failures = {name: [] for name, _ in contestants}
+    for _ in range(rounds):
+        for name, start_once in contestants:
+            try:
+                samples[name].append(start_once())
+            except observe.MISSED as error:
+                failures[name].append(str(error))
+    return samples, failures
+
+
+METRICS = (("page", "page {} (s)", "{:.3f}"), ("window", "window shown (s)", "{:.3f}"),
+           ("memory", "memory, PSS (MiB)", "{:.1f}"), ("unfiled", "of it unfiled (MiB)", "{:.1f}"))
+
+
+def medians(samples):
+    return {key: statistics.median(s[key] for s in samples)
+            for key, _, _ in METRICS if samples and key in samples[0]}
+
+
+def print_table(title, samples, failures, baseline, against, page_word="loaded"):
+    """Median and minimum of each figure per client, and the ratio of its median to the
+    `baseline` median of that figure (those of `against`)."""
+    metrics = [m for m in METRICS if any(s and m[0] in s[0] for s in samples.values())]
+    print(f"\n{title}\n  ratio: the median divided by that of {against}")
+    print(f"  {'':24}" + "".join(f"{label.format(page_word):>22}" for _, label, _ in metrics)
+          + f"{'':>7}  window")
+    print(f"  {'client':24}" + f"{'median':>8}{'min':>8}{'ratio':>6}" * len(metrics)
+          + f"{'procs':>7}")
+    for name, runs in samples.items():
+        if not runs:
+            print(f"  {name:24} no figure: {'; '.join(failures[name][:2])}")
             continue
-        # The command name may hold spaces and parentheses; the fields after it do not.
-        fields = text[text.rindex(")") + 2:].split()
-        children.setdefault(int(fields[1]), []).append(int(stat.parent.name))
-    tree, pending = [], [root_pid]
-    while pending:
-        pid = pending.pop()
-        tree.append(pid)
-        pending.extend(children.get(pid, []))
-    return tree
+        line = f"  {name:24}"
+        for key, _, form in metrics:
+            if key not in runs[0]:
+                line += f"{'-':>8}{'-':>8}{'-':>6}"
+                continue
+            values = [run[key] for run in runs]
+            median = statistics.median(values)
+            ratio = f"{median / baseline[key]:.2f}" if baseline.get(key) else "-"
+            line += f"{form.format(median):>8}{form.format(min(values)):>8}{ratio:>6}"
+        line += f"{statistics.median(run['processes'] for run in runs):>7.0f}"
+        width, height = runs[0]["size"]
+        print(f"{line}  {width}×{height}")
+        if failures[name]:
+            print(f"  {'':24} {len(failures[name])} of {len(runs) + len(failures[name])} starts "
+                  f"failed: {failures[name][0]}")
 
 
-def pss_kib(pid):
-    try:
-        for line in pathlib.Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
-            if line.startswith("Pss:"):
-                return int(line.split()[1])
-    except OSError:
-        pass
-    return 0
+def load_average():
+    return f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores"
 
 
-def tree_memory_mib(root_pid):
-    return sum(pss_kib(pid) for pid in process_tree(root_pid)) / 1024
+def compare_on_server_page(desk, rivals, ours, rounds, known_profile):
+    url = desk.page("/pagina")
+    if known_profile:
+        homes = {client.name: desk.new_home() for client in [*rivals, ours]}
+        # One start each beforehand fills the profile the measured starts find.
+        take_turns(1, [(c.name, lambda c=c: server_page_start(desk, c, homes[c.name], url))
+                       for c in [*rivals, ours]])
+
+    def home_of(client):
+        return homes[client.name] if known_profile else desk.new_home()
+    started = load_average()
+    samples, failures = take_turns(rounds, [
+        (c.name, lambda c=c: server_page_start(desk, c, home_of(c), url)) for c in [*rivals, ours]])
+    baseline_name = rivals[0].name
+    kind = "the profile of an earlier start" if known_profile else "a new profile every start"
+    print_table(f"Server page, {kind}: {rounds} rounds in turn ({started} before, "
+                f"{load_average()} after)", samples, failures,
+                medians(samples[baseline_name]), baseline_name)
+    return samples[baseline_name]
 
 
-def first_window_visible(display, pid):
-    # One search, not the e2e harness's full description of every window, so that a look
-    # costs milliseconds; by title, since the toolkit maps nameless helper windows of its own
-    # long before the real one.
-    result = display.run_result("xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", "^IVRO")
-    return result.returncode == 0 and result.stdout.strip() != ""
-
-
-def first_request(server, since, path):
-    """The first request for `path` among those the server received after the first `since`."""
-    return next((r for r in server.requests[since:] if r.path == path), None)
-
-
-def measure_start(display, binary, home, server, log_dir):
-    """One start of the program; returns its figures and stops it. With a server, the program
-    is expected to open its main window on it."""
-    since = len(server.requests) if server else 0
-    # A desktop session gives every program a session bus (and the accessibility bus behind
-    # it); without one the toolkit spends its start looking for them.
-    bus = AccessibilityBus(home, log_dir).start()
-    program = Program(binary, home, display, log_dir, bus.program_env())
-    started = time.monotonic()
-    program.start()
-    try:
-        wait_until(lambda: first_window_visible(display, program.pid), timeout=60, interval=0.005,
-                   what="a window of the program")
-        figures = {"window visible (ms)": (time.monotonic() - started) * 1000}
-        if server:
-            asked = wait_until(lambda: first_request(server, since, "/"), timeout=60,
-                               what="the page request")
-            loaded = wait_until(lambda: first_request(server, since, "/report"), timeout=60,
-                                what="the page's load report")
-            figures["server asked (ms)"] = (asked.at - started) * 1000
-            figures["page loaded (ms)"] = (loaded.at - started) * 1000
-        else:
-            time.sleep(PAGE_SETTLE_SECONDS)
-        figures["memory, all processes (MiB)"] = tree_memory_mib(program.pid)
-        return figures
-    finally:
-        program.stop()
-        bus.stop()
-
-
-def run_scenario(name, runs, start_once):
-    samples = [start_once(run) for run in range(runs)]
-    print(f"\n{name} ({runs} runs)")
-    print(f"  {'':30} {'median':>9} {'min':>9} {'max':>9}")
-    for metric in samples[0]:
-        values = [sample[metric] for sample in samples]
-        print(f"  {metric:30} {statistics.median(values):9.1f} {min(values):9.1f} {max(values):9.1f}")
+def first_run(desk, ours, reference, rounds, rival_name, rival_samples):
+    contestants = [(ours.name + " onboarding", lambda: built_in_page_start(desk, ours, desk.new_home()))]
+    if reference:
+        contestants.append((reference.name, lambda: floor_start(desk, reference, desk.new_home())))
+    started = load_average()
+    samples, failures = take_turns(rounds, contestants)
+    print_table(f"No server, first run: {rounds} rounds in turn ({started} before, "
+                f"{load_average()} after)", samples, failures, medians(rival_samples),
+                f"{rival_name} in the first table (for the page: its server page loaded)",
+                page_word="ready")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", required=True, help="the ivro-desktop executable to measure")
     parser.add_argument("--reference", help="a bare toolkit window to measure as the floor")
-    parser.add_argument("--runs", type=int, default=5, help="starts per case (default 5)")
+    parser.add_argument("--runs", type=int, default=7, help="rounds of starts (default 7)")
+    parser.add_argument("--long", action="store_true",
+                        help="also measure memory over a long session (10 to 15 minutes)")
     args = parser.parse_args()
     binary = pathlib.Path(args.binary).resolve()
+    ours = clients.ivro_desktop(binary)
+    reference = clients.bare_window(pathlib.Path(args.reference).resolve()) if args.reference else None
+    rivals = clients.rivals()
 
-    display = Display().start()
-    server = StandInServer().start()
-    root = pathlib.Path(tempfile.mkdtemp(prefix="ivro-bench-"))
-    try:
-        def fresh_home(tag):
-            return ProgramHome(tempfile.mkdtemp(prefix=f"{tag}-", dir=root))
-
-        def first_run(_):
-            return measure_start(display, binary, fresh_home("first"), None, root / "logs")
-
-        def stored_new_profile(_):
-            home = fresh_home("new")
-            home.write_settings(server.origin + "/")
-            return measure_start(display, binary, home, server, root / "logs")
-
-        known = fresh_home("known")
-        known.write_settings(server.origin + "/")
-        measure_start(display, binary, known, server, root / "logs")  # fills the profile
-
-        def stored_known_profile(_):
-            return measure_start(display, binary, known, server, root / "logs")
-
-        print(f"ivro-desktop: {binary} ({binary.stat().st_size:,} bytes on disk)")
-        run_scenario("first run: onboarding window", args.runs, first_run)
-        run_scenario("stored server, new profile: main window", args.runs, stored_new_profile)
-        run_scenario("stored server, known profile: main window", args.runs, stored_known_profile)
-        if args.reference:
-            reference = pathlib.Path(args.reference).resolve()
-            run_scenario("reference: toolkit window with an empty web view", args.runs,
-                         lambda _: measure_start(display, reference, fresh_home("bare"), None, root / "logs"))
-    finally:
-        server.stop()
-        display.stop()
-        shutil.rmtree(root, ignore_errors=True)
+    print(f"ivro-desktop: {binary} ({binary.stat().st_size:,} bytes on disk); beside it: "
+          f"{', '.join(c.name for c in rivals)}")
+    with Desk() as desk:
+        baseline = compare_on_server_page(desk, rivals, ours, args.runs, known_profile=False)
+        compare_on_server_page(desk, rivals, ours, args.runs, known_profile=True)
+        first_run(desk, ours, reference, args.runs, rivals[0].name, baseline)
+        if args.long:
+            long_session.run(desk, ours)
     return 0
 
 
