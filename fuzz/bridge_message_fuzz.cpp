@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!message) return 0;
   require(text.size() <= ivro::shell::bridge_message_max_bytes, "an accepted message is within the size limit");
   require(!text.contains('\0'), "an accepted message holds no NUL byte");
-  require(nesting_depth(text) <= ivro::shell::gtk::bridge_message_max_depth,
+  require(nesting_depth(text) <= ivro::shell::bridge_message_max_depth,
           "an accepted message is within the depth limit");
 
   // Within the limits the library may build the whole value at once: it must read the same.
