@@ -1,5 +1,6 @@
 #include "shell/bridge_protocol.hpp"
 
+#include "core/text/json_events.hpp"
 #include "core/text/json_string_literal.hpp"
 
 namespace ivro::shell {
@@ -10,22 +11,9 @@ using nlohmann::json;
 // Follows the parse event by event and stops it as soon as the text cannot be a bridge message:
 // the library's event parser keeps its own nesting on the heap, so no depth of input reaches
 // the call stack, and stopping at the depth limit bounds all later work on the text.
-class MessageReader {
+class MessageReader : public JsonEvents<MessageReader> {
  public:
   [[nodiscard]] std::optional<std::string>& command() { return command_; }
-
-  bool null() { return value(nullptr); }
-  bool boolean(bool /*value*/) { return value(nullptr); }
-  bool number_integer(json::number_integer_t /*value*/) { return value(nullptr); }
-  bool number_unsigned(json::number_unsigned_t /*value*/) { return value(nullptr); }
-  bool number_float(json::number_float_t /*value*/, const json::string_t& /*text*/) { return value(nullptr); }
-  bool binary(json::binary_t& /*value*/) { return value(nullptr); }
-  bool string(json::string_t& text) { return value(&text); }
-
-  bool start_object(std::size_t /*size*/) { return open(true); }
-  bool start_array(std::size_t /*size*/) { return open(false); }
-  bool end_object() { return close(); }
-  bool end_array() { return close(); }
 
   bool key(json::string_t& name) {
     if (depth_ != 1) return true;
@@ -41,12 +29,9 @@ class MessageReader {
     return true;
   }
 
-  bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
-                   const nlohmann::detail::exception& /*error*/) {
-    return false;
-  }
-
  private:
+  friend class JsonEvents<MessageReader>;
+
   enum class Member { other, command };
 
   // Every value passes here before it is entered; `text` is null unless it is a string.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <nlohmann/json.hpp>
 
+#include "core/text/json_events.hpp"
 #include "core/text/utf8.hpp"
 
 namespace ivro {
@@ -13,24 +14,9 @@ constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 // Follows the parse event by event, because the library on its own would skip a byte-order
 // mark and let a second "server_url" overwrite the first; returning false ends the parse.
-class SettingsReader {
+class SettingsReader : public JsonEvents<SettingsReader> {
  public:
-  using json = nlohmann::json;
-
   [[nodiscard]] std::optional<std::string>& server_url() { return server_url_; }
-
-  bool null() { return value(nullptr); }
-  bool boolean(bool /*value*/) { return value(nullptr); }
-  bool number_integer(json::number_integer_t /*value*/) { return value(nullptr); }
-  bool number_unsigned(json::number_unsigned_t /*value*/) { return value(nullptr); }
-  bool number_float(json::number_float_t /*value*/, const json::string_t& /*text*/) { return value(nullptr); }
-  bool binary(json::binary_t& /*value*/) { return value(nullptr); }
-  bool string(json::string_t& text) { return value(&text); }
-
-  bool start_object(std::size_t /*size*/) { return open(true); }
-  bool start_array(std::size_t /*size*/) { return open(false); }
-  bool end_object() { return close(); }
-  bool end_array() { return close(); }
 
   bool key(json::string_t& name) {
     if (depth_ != 1 || name != server_url_key) return true;
@@ -40,12 +26,9 @@ class SettingsReader {
     return true;
   }
 
-  bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
-                   const nlohmann::detail::exception& /*error*/) {
-    return false;
-  }
-
  private:
+  friend class JsonEvents<SettingsReader>;
+
   // Every value passes here before it is entered; `text` is null unless it is a string.
   bool value(json::string_t* text) {
     if (depth_ == 0) return false;  // the file's value must be an object or an array
