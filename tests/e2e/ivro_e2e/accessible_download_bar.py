@@ -11,7 +11,7 @@ accessible_menus.py, and for the same reason a process of its own."""
 import json
 import sys
 
-from accessible_menus import application_of, children, role, showing
+from accessible_menus import children, frames_of, role, showing
 
 import gi
 
@@ -73,9 +73,7 @@ def press(frames, name):
 def main():
     pid = int(sys.argv[1])
     Atspi.init()
-    application = application_of(pid)
-    frames = [] if application is None else [
-        frame for frame in children(application) if role(frame) == "frame"]
+    frames = frames_of(pid)
     if len(sys.argv) > 2:
         press(frames, sys.argv[2])
     json.dump([describe(frame) for frame in frames], sys.stdout, ensure_ascii=False)

@@ -82,13 +82,17 @@ def application_of(pid):
     return None
 
 
+def frames_of(pid):
+    """The top-level windows of process `pid`; none until it has joined the accessibility bus."""
+    application = application_of(pid)
+    return [] if application is None else [
+        frame for frame in children(application) if role(frame) == "frame"]
+
+
 def main():
     pid = int(sys.argv[1])
     Atspi.init()
-    application = application_of(pid)
-    frames = [] if application is None else [
-        frame for frame in children(application) if role(frame) == "frame"]
-    json.dump([window(frame) for frame in frames], sys.stdout, ensure_ascii=False)
+    json.dump([window(frame) for frame in frames_of(pid)], sys.stdout, ensure_ascii=False)
 
 if __name__ == "__main__":
     main()
