@@ -7,6 +7,14 @@
 #include <variant>
 #include <vector>
 
+// Who may call what through the page bridge. The table is built from manifest/permissions.json
+// and never changes at run time. Today's declaration grants only the built-in page (local
+// origin, windows "onboarding" and "settings") and names no web view and no remote address, so
+// the server's page in "main" is refused everything. The parts that declaration does not use
+// are kept because the declaration format offers them and the checks must honour whatever it
+// says: web-view patterns let a grant follow a web view whatever window holds it, and a remote
+// origin with an address pattern is the one way a declaration could ever trust a page that
+// is not ours — always checked against the address the engine reports, never one the page sends.
 namespace ivro::permissions {
 
 // Pages served from the program's own asset table.

@@ -38,11 +38,4 @@ std::string percent_decode(std::string_view input) {
   return output;
 }
 
-bool contains_percent_encoded_byte(std::string_view input) {
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    if (percent_encoded_byte_at(input, i)) return true;
-  }
-  return false;
-}
-
 }  // namespace ivro::url::detail

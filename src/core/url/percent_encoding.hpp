@@ -73,7 +73,4 @@ void append_percent_encoded(std::string& out, std::string_view utf8, EncodeSet s
 // Percent-decode a byte sequence: "%XX" with two hex digits becomes that byte; anything else stays.
 [[nodiscard]] std::string percent_decode(std::string_view input);
 
-// Whether `input` contains "%" followed by two ASCII hex digits.
-[[nodiscard]] bool contains_percent_encoded_byte(std::string_view input);
-
 }  // namespace ivro::url::detail
