@@ -184,7 +184,7 @@ class MenuActionTest(ProgramTestCase):
                 before = len(self.server.reports_of("input"))
                 self.press(*keys)
                 self.server.wait_for_report("input", lambda r, e=expected: r["value"] == e,
-                                            after=before, timeout=10)
+                                            after=before)
 
 
 if __name__ == "__main__":

@@ -46,7 +46,7 @@ class BridgeRaceTest(ProgramTestCase):
                     raise WaitAborted(f"the attack got through: {done}")
                 matches = [r for r in self.server.reports_of(event) if r["frame"] == where]
                 return matches[-1] if matches else None
-            return wait_until(found, timeout=60, what=f"a '{event}' report from the {where} frame")
+            return wait_until(found, what=f"a '{event}' report from the {where} frame")
 
         reports = {where: latest_report("bridge-race", where) for where in FRAMES}
 

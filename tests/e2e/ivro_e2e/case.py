@@ -61,7 +61,7 @@ class ProgramTestCase(unittest.TestCase):
         # finished page's helper window); asking again is what a user clicking twice does.
         wait_until(lambda: self.display.run_result("xdotool", "windowactivate", "--sync",
                                                    str(window.id)).returncode == 0,
-                   timeout=10, what=f"window {window.id} to take the focus")
+                   what=f"window {window.id} to take the focus")
 
     def open_menu_bar(self, program, window):
         """Opens the first menu of the window's menu bar from the keyboard (F10, as a user

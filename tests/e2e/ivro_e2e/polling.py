@@ -2,7 +2,9 @@
 
 import time
 
-DEFAULT_TIMEOUT = 30.0
+# A deadline only tells "never" from "slow": a wait ends as soon as its state arrives. On a
+# machine loaded many times over its cores, a cold start of the web engine has taken over 30 s.
+DEFAULT_TIMEOUT = 90.0
 
 
 class WaitTimeout(AssertionError):

@@ -7,7 +7,7 @@ import subprocess
 import sys
 
 from . import x11_windows
-from .polling import WaitAborted, wait_until
+from .polling import DEFAULT_TIMEOUT, WaitAborted, wait_until
 
 APP_ID = "com.veskastudio.ivro"
 MAIN_TITLE = "IVRO"
@@ -140,7 +140,7 @@ class Program:
     def running(self):
         return self.process.poll() is None
 
-    def wait_exit(self, timeout=30):
+    def wait_exit(self, timeout=DEFAULT_TIMEOUT):
         try:
             return self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -173,23 +173,23 @@ class Program:
             raise WaitAborted(f"ivro-desktop ended ({self.process.returncode}) while waiting "
                               f"for {waiting_for}; stderr: {self.stderr_text()!r}")
 
-    def wait_for_window(self, predicate, what, timeout=30):
+    def wait_for_window(self, predicate, what, timeout=DEFAULT_TIMEOUT):
         def found():
             self.ensure_running(what)
             matches = [w for w in self.windows() if predicate(w)]
             return matches[0] if matches else None
         return wait_until(found, timeout=timeout, what=what)
 
-    def wait_for_main_window(self, timeout=30):
+    def wait_for_main_window(self, timeout=DEFAULT_TIMEOUT):
         return self.wait_for_window(is_main_window, "the main window", timeout)
 
-    def wait_for_onboarding_window(self, timeout=30):
+    def wait_for_onboarding_window(self, timeout=DEFAULT_TIMEOUT):
         return self.wait_for_window(is_onboarding_window, "the onboarding window", timeout)
 
-    def wait_for_settings_window(self, timeout=30):
+    def wait_for_settings_window(self, timeout=DEFAULT_TIMEOUT):
         return self.wait_for_window(is_settings_window, "the settings window", timeout)
 
-    def wait_for_accessible_windows(self, titles, timeout=30):
+    def wait_for_accessible_windows(self, titles, timeout=DEFAULT_TIMEOUT):
         """The program's windows as the accessibility tree shows them (see
         accessible_menus.py), once exactly windows with these titles are there."""
         what = f"accessible windows titled {sorted(titles)}"

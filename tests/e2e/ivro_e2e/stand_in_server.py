@@ -13,7 +13,7 @@ import threading
 import time
 import urllib.parse
 
-from .polling import wait_until
+from .polling import DEFAULT_TIMEOUT, wait_until
 
 COOKIE_NAME = "ivro_e2e_session"
 
@@ -141,7 +141,7 @@ class StandInServer:
                     if r.method == "GET" and r.path != "/favicon.ico"
                     and (path is None or r.path == path)]
 
-    def wait_for_page_requests(self, count, path=None, timeout=30):
+    def wait_for_page_requests(self, count, path=None, timeout=DEFAULT_TIMEOUT):
         return wait_until(lambda: len(self.page_requests(path)) >= count and self.page_requests(path),
                           timeout=timeout, what=f"{count} request(s) for {path or 'any page'}")
 
@@ -149,7 +149,7 @@ class StandInServer:
         with self._changed:
             return [r for r in self.reports if r.get("event") == event]
 
-    def wait_for_report(self, event, predicate=lambda _: True, after=0, timeout=30):
+    def wait_for_report(self, event, predicate=lambda _: True, after=0, timeout=DEFAULT_TIMEOUT):
         """The latest report of `event` that satisfies `predicate`, among those that arrived
         after the first `after` reports of that event."""
         def found():
@@ -157,7 +157,7 @@ class StandInServer:
             return matches[-1] if matches else None
         return wait_until(found, timeout=timeout, what=f"a '{event}' report from the page")
 
-    def wait_for_field_focus(self, timeout=30):
+    def wait_for_field_focus(self, timeout=DEFAULT_TIMEOUT):
         """Until the page's last word is that its text field holds the keyboard focus."""
         def focused():
             reports = self.reports_of("focus")
