@@ -10,7 +10,7 @@ std::expected<std::filesystem::path, std::string> settings_path(const shell::She
 }
 
 std::optional<std::string> load_server_url(const shell::Shell& app) {
-  return settings::load_server_url(app.config_dir());
+  return settings::load_server_url(app.config_dir(), app.preset_config_dirs());
 }
 
 std::expected<void, std::string> store_server_url(const shell::Shell& app, std::string_view url) {

@@ -63,6 +63,8 @@ void Shell::quit() { quit_impl(); }
 
 std::expected<std::filesystem::path, std::string> Shell::config_dir() const { return config_dir_impl(); }
 
+std::vector<std::filesystem::path> Shell::preset_config_dirs() const { return preset_config_dirs_impl(); }
+
 std::expected<void, std::string> Shell::launch_default_handler(std::string_view uri) {
   return launch_default_handler_impl(uri);
 }

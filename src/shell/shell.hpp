@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/menu_model.hpp"
 #include "shell/script_navigation.hpp"
@@ -43,6 +44,9 @@ class Shell {
 
   // Roaming-style configuration folder of this application (not created here).
   [[nodiscard]] std::expected<std::filesystem::path, std::string> config_dir() const;
+  // This application's folders in the system's configuration, where an administrator presets
+  // settings for every user; most important first. The program reads them, never writes.
+  [[nodiscard]] std::vector<std::filesystem::path> preset_config_dirs() const;
 
   // Starts the desktop's default handler for an address, handed over as one single argument
   // that no command interpreter reads; returns once the launch is requested.
@@ -60,6 +64,7 @@ class Shell {
   [[nodiscard]] virtual std::expected<void, std::string> set_app_menu_impl(const MenuBar& bar) = 0;
   virtual void quit_impl() = 0;
   [[nodiscard]] virtual std::expected<std::filesystem::path, std::string> config_dir_impl() const = 0;
+  [[nodiscard]] virtual std::vector<std::filesystem::path> preset_config_dirs_impl() const = 0;
   [[nodiscard]] virtual std::expected<void, std::string> launch_default_handler_impl(std::string_view uri) = 0;
 };
 

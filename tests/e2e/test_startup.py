@@ -67,6 +67,16 @@ class FirstWindowTest(ProgramTestCase):
         wait_until(lambda: program.wait_for_main_window().size == (min_width, min_height + bar),
                    what="the main window to stop at its minimum size")
 
+    def test_an_administrators_preset_opens_the_main_window_and_is_never_written(self):
+        preset = self.home.write_preset_settings(self.server.origin)
+        program = self.launch()
+
+        program.wait_for_main_window()
+        self.server.wait_for_page_requests(1, path="/")
+        self.server.wait_for_report("load")
+        self.assertFalse(self.home.settings_file.exists(), "the preset is not copied to the user")
+        self.assertEqual(self.home.preset_settings_file.read_bytes(), preset)
+
     def test_unusable_stored_address_opens_onboarding_and_keeps_the_file(self):
         # Script that would run in the program's window calls the stand-in server.
         calls_home = f"location.href='{self.server.origin}/ran'"

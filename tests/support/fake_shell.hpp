@@ -31,6 +31,7 @@ class FakeShell final : public shell::Shell {
   void fail_window_creation(std::string description) { creation_failure_ = std::move(description); }
   void fail_menu(std::string description) { menu_failure_ = std::move(description); }
   void fail_config_dir(std::string description) { config_dir_failure_ = std::move(description); }
+  void set_preset_config_dirs(std::vector<std::filesystem::path> folders) { preset_dirs_ = std::move(folders); }
   void fail_launch(std::string description) { launch_failure_ = std::move(description); }
   void run_pending_closes();
   // Opens a window on the built-in page (540 × 700) under any label, as a test's starting point.
@@ -56,12 +57,14 @@ class FakeShell final : public shell::Shell {
   std::expected<void, std::string> set_app_menu_impl(const shell::MenuBar& bar) override;
   void quit_impl() override { quit_requested_ = true; }
   std::expected<std::filesystem::path, std::string> config_dir_impl() const override;
+  std::vector<std::filesystem::path> preset_config_dirs_impl() const override { return preset_dirs_; }
   std::expected<void, std::string> launch_default_handler_impl(std::string_view uri) override;
 
  private:
   Window& at(std::string_view label);
 
   std::filesystem::path config_dir_;
+  std::vector<std::filesystem::path> preset_dirs_;
   std::map<std::string, Window, std::less<>> windows_;
   std::optional<std::string> creation_failure_;
   std::optional<std::string> menu_failure_;

@@ -13,7 +13,8 @@
 namespace ivro::shell::gtk {
 namespace {
 
-const std::vector<std::string> variables = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"};
+const std::vector<std::string> variables = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                                            "XDG_CONFIG_DIRS"};
 
 // Sets the folder variables for one case and puts the process environment back afterwards.
 class Environment {
@@ -99,6 +100,36 @@ TEST_P(AppDirTest, ResolvesTheFolderOfThisApplication) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AppDirTest, ::testing::ValuesIn(cases),
                          [](const ::testing::TestParamInfo<DirCase>& param_info) { return param_info.param.name; });
+
+struct SystemDirsCase {
+  std::string name;
+  std::map<std::string, std::string> env;
+  std::vector<std::string> expected;  // the system folders, before the application's own
+};
+
+class SystemConfigDirsTest : public ::testing::TestWithParam<SystemDirsCase> {};
+
+TEST_P(SystemConfigDirsTest, ListsThisApplicationsFolderInEachInTheirOrder) {
+  const Environment environment(GetParam().env);
+  const auto identifier = testing::manifest_text("identifier");
+  ASSERT_TRUE(identifier.has_value()) << identifier.error();
+  std::vector<std::string> expected;
+  for (const auto& folder : GetParam().expected) expected.push_back(folder + "/" + *identifier);
+  std::vector<std::string> found;
+  for (const auto& folder : system_config_dirs()) found.push_back(folder.string());
+  EXPECT_EQ(found, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SystemConfigDirsTest,
+                         ::testing::Values(SystemDirsCase{"unset", {}, {"/etc/xdg"}},
+                                           SystemDirsCase{"empty", {{"XDG_CONFIG_DIRS", ""}}, {"/etc/xdg"}},
+                                           SystemDirsCase{"in_order",
+                                                          {{"XDG_CONFIG_DIRS", "/etc/empresa:/etc/xdg"}},
+                                                          {"/etc/empresa", "/etc/xdg"}},
+                                           SystemDirsCase{"relative_and_empty_entries_skipped",
+                                                          {{"XDG_CONFIG_DIRS", "rel/xdg::/opt/xdg:"}},
+                                                          {"/opt/xdg"}}),
+                         [](const ::testing::TestParamInfo<SystemDirsCase>& entry) { return entry.param.name; });
 
 }  // namespace
 }  // namespace ivro::shell::gtk

@@ -205,6 +205,70 @@ TEST_F(SettingsStore, SaveRemovesOnlyRegularFilesNamedAsItsTemporaryFiles) {
   EXPECT_EQ(load_server_url(app_), "https://a.example");
 }
 
+// An administrator's preset: which file decides, given the user's file and two preset folders
+// (nothing: no file there).
+struct PresetCase {
+  std::string name;
+  std::optional<std::string> own;
+  std::optional<std::string> first_preset;
+  std::optional<std::string> second_preset;
+  std::optional<std::string> address;
+};
+
+std::string settings_text(std::string_view url) { return "{\n  \"server_url\": \"" + std::string(url) + "\"\n}"; }
+
+class PresetSettings : public SettingsStore, public ::testing::WithParamInterface<PresetCase> {
+ protected:
+  [[nodiscard]] fs::path preset(int index) const {
+    return temp_.path() / ("etc-xdg-" + std::to_string(index)) / identity::identifier;
+  }
+  void put_preset(int index, const std::optional<std::string>& bytes) {
+    if (!bytes) return;
+    fs::create_directories(preset(index));
+    write_bytes(preset(index) / "settings.json", *bytes);
+  }
+};
+
+TEST_P(PresetSettings, DecideOnlyWhileTheUserHasNoFileOfHerOwn) {
+  const PresetCase& test_case = GetParam();
+  if (test_case.own) put_file(*test_case.own);
+  put_preset(1, test_case.first_preset);
+  put_preset(2, test_case.second_preset);
+  app_.set_preset_config_dirs({preset(1), preset(2)});
+  EXPECT_EQ(load_server_url(app_), test_case.address);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PresetSettings,
+    ::testing::Values(PresetCase{"PresetWithoutOwnFile", std::nullopt, settings_text("https://preset.example"),
+                                 std::nullopt, "https://preset.example"},
+                      PresetCase{"FirstPresetFolderWins", std::nullopt, settings_text("https://first.example"),
+                                 settings_text("https://second.example"), "https://first.example"},
+                      PresetCase{"LaterFolderWhenTheFirstHasNoFile", std::nullopt, std::nullopt,
+                                 settings_text("https://second.example"), "https://second.example"},
+                      PresetCase{"OwnFileWins", settings_text("https://own.example"),
+                                 settings_text("https://preset.example"), std::nullopt, "https://own.example"},
+                      // A broken file of the user's is still hers: the preset does not slip in behind it.
+                      PresetCase{"UnreadableOwnFileStillWins", "no es JSON", settings_text("https://preset.example"),
+                                 std::nullopt, std::nullopt},
+                      PresetCase{"PresetIsReadByTheSameRules", std::nullopt,
+                                 "\xEF\xBB\xBF" + settings_text("https://a.example"),
+                                 settings_text("https://second.example"), std::nullopt},
+                      PresetCase{"NoFileAnywhere", std::nullopt, std::nullopt, std::nullopt, std::nullopt}),
+    [](const ::testing::TestParamInfo<PresetCase>& entry) { return entry.param.name; });
+
+TEST_F(PresetSettings, SavingWritesTheUsersFileOnlyAndFromThenOnItWins) {
+  put_preset(1, settings_text("https://preset.example"));
+  app_.set_preset_config_dirs({preset(1), preset(2)});
+  ASSERT_EQ(load_server_url(app_), "https://preset.example");
+
+  ASSERT_TRUE(store_server_url(app_, "https://own.example").has_value());
+  EXPECT_EQ(load_server_url(app_), "https://own.example");
+  EXPECT_EQ(read_bytes(preset(1) / "settings.json"), settings_text("https://preset.example"));
+  EXPECT_EQ(entries(preset(1)), std::set<std::string>{"settings.json"});
+  EXPECT_FALSE(fs::exists(preset(2).parent_path())) << "a preset folder is never created";
+}
+
 struct StoredFile {
   std::string name;
   std::string bytes;

@@ -12,6 +12,23 @@ namespace {
 
 constexpr std::string_view settings_file_name = "settings.json";
 
+// Whether the file is there as far as anyone can tell: a file that cannot even be looked at
+// still belongs to whoever put it there, and must not let a preset take its place.
+bool may_exist(const std::filesystem::path& file) {
+  std::error_code error;
+  return std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found;
+}
+
+std::optional<std::string> read_server_url(const std::filesystem::path& file) {
+  auto content = read_small_regular_file(file, settings_file_size_limit);
+  if (!content) return std::nullopt;
+  auto stored = read_settings_json(*content);
+  if (!stored) return std::nullopt;
+  auto trimmed = trim_white_space(*stored);
+  if (trimmed.empty()) return std::nullopt;
+  return std::string(trimmed);
+}
+
 }  // namespace
 
 std::expected<std::filesystem::path, std::string> settings_path(const ConfigFolder& folder) {
@@ -24,16 +41,15 @@ std::expected<std::filesystem::path, std::string> settings_path(const ConfigFold
   return *folder / settings_file_name;
 }
 
-std::optional<std::string> load_server_url(const ConfigFolder& folder) {
-  auto path = settings_path(folder);
-  if (!path) return std::nullopt;
-  auto content = read_small_regular_file(*path, settings_file_size_limit);
-  if (!content) return std::nullopt;
-  auto stored = read_settings_json(*content);
-  if (!stored) return std::nullopt;
-  auto trimmed = trim_white_space(*stored);
-  if (trimmed.empty()) return std::nullopt;
-  return std::string(trimmed);
+std::optional<std::string> load_server_url(const ConfigFolder& folder,
+                                           std::span<const std::filesystem::path> preset_folders) {
+  auto own = settings_path(folder);
+  if (own && may_exist(*own)) return read_server_url(*own);
+  for (const auto& preset : preset_folders) {
+    auto file = preset / settings_file_name;
+    if (may_exist(file)) return read_server_url(file);
+  }
+  return std::nullopt;
 }
 
 std::expected<void, std::string> store_server_url(const ConfigFolder& folder, std::string_view url) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <ranges>
 #include <string_view>
 
 #include "ivro/identity.hpp"
@@ -46,6 +47,17 @@ std::expected<std::filesystem::path, std::string> app_dir(UserBase base) {
     folder = *home / rule.home_default;
   }
   return *folder / identity::identifier;
+}
+
+std::vector<std::filesystem::path> system_config_dirs() {
+  const char* value = std::getenv("XDG_CONFIG_DIRS");
+  std::string_view list = value == nullptr || *value == '\0' ? "/etc/xdg" : value;
+  std::vector<std::filesystem::path> folders;
+  for (auto entry : std::views::split(list, ':')) {
+    std::filesystem::path folder(std::string_view(entry.begin(), entry.end()));
+    if (folder.is_absolute()) folders.push_back(folder / identity::identifier);
+  }
+  return folders;
 }
 
 }  // namespace ivro::shell::gtk

@@ -3,6 +3,7 @@
 #include <expected>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace ivro::shell::gtk {
 
@@ -13,5 +14,9 @@ enum class UserBase { config, data, cache };
 // $HOME) joined with the application identifier. Nothing is created. Fails with
 // "unknown path" when neither the variable nor HOME gives an absolute folder.
 [[nodiscard]] std::expected<std::filesystem::path, std::string> app_dir(UserBase base);
+
+// The system configuration folders ($XDG_CONFIG_DIRS in its order, "/etc/xdg" when it is unset
+// or empty) joined with the application identifier; relative entries are skipped.
+[[nodiscard]] std::vector<std::filesystem::path> system_config_dirs();
 
 }  // namespace ivro::shell::gtk

@@ -119,6 +119,8 @@ std::expected<std::filesystem::path, std::string> GtkShell::config_dir_impl() co
   return app_dir(UserBase::config);
 }
 
+std::vector<std::filesystem::path> GtkShell::preset_config_dirs_impl() const { return system_config_dirs(); }
+
 std::expected<void, std::string> GtkShell::launch_default_handler_impl(std::string_view uri) {
   return gtk::launch_default_handler(uri);
 }

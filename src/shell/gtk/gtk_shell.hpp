@@ -44,6 +44,7 @@ class GtkShell final : public Shell, private WindowHost {
   std::expected<void, std::string> set_app_menu_impl(const MenuBar& bar) override;
   void quit_impl() override;
   std::expected<std::filesystem::path, std::string> config_dir_impl() const override;
+  std::vector<std::filesystem::path> preset_config_dirs_impl() const override;
   std::expected<void, std::string> launch_default_handler_impl(std::string_view uri) override;
 
  private:

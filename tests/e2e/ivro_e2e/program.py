@@ -25,6 +25,8 @@ class ProgramHome:
         self.data_home = self.root / "data"
         self.cache_home = self.root / "cache"
         self.runtime_dir = self.root / "runtime"
+        # Stands for /etc/xdg, so that no administrator's preset of this machine reaches a test.
+        self.system_config = self.root / "etc-xdg"
         for folder in (self.home, self.config_home, self.data_home, self.cache_home):
             folder.mkdir(parents=True, exist_ok=True)
         self.runtime_dir.mkdir(mode=0o700, exist_ok=True)
@@ -40,11 +42,16 @@ class ProgramHome:
     def settings_file(self):
         return self.config_dir / "settings.json"
 
+    @property
+    def preset_settings_file(self):
+        return self.system_config / APP_ID / "settings.json"
+
     def write_settings(self, server_url):
-        self.config_dir.mkdir(parents=True, exist_ok=True)
-        self.settings_file.write_text(json.dumps({"server_url": server_url}, indent=2),
-                                      encoding="utf-8")
-        return self.settings_file.read_bytes()
+        return _write_settings(self.settings_file, server_url)
+
+    def write_preset_settings(self, server_url):
+        """An administrator's settings for every user, in the system configuration folder."""
+        return _write_settings(self.preset_settings_file, server_url)
 
     def stored_server_url(self):
         return json.loads(self.settings_file.read_text(encoding="utf-8"))["server_url"]
@@ -90,10 +97,17 @@ class ProgramHome:
             "BROWSER": str(self.bin_dir / "ivro-e2e-browser"),
             "HOME": str(self.home),
             "XDG_CONFIG_HOME": str(self.config_home),
+            "XDG_CONFIG_DIRS": str(self.system_config),
             "XDG_DATA_HOME": str(self.data_home),
             "XDG_CACHE_HOME": str(self.cache_home),
             "XDG_RUNTIME_DIR": str(self.runtime_dir),
         }
+
+
+def _write_settings(path, server_url):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps({"server_url": server_url}, indent=2), encoding="utf-8")
+    return path.read_bytes()
 
 
 def base_environment():
