@@ -1,6 +1,9 @@
 """Reading a window's pixels back from the X server."""
 
+import pathlib
+import re
 import subprocess
+import tempfile
 
 from .polling import WaitTimeout, wait_until
 
@@ -50,3 +53,20 @@ def shows_content(display, window):
         return window_statistics(display, window)[1] > 0.02
     except (RuntimeError, ValueError, subprocess.TimeoutExpired):
         return False
+
+
+def red_box(display, window):
+    """The bounding box (x, y, width, height) of the strongly red pixels of the window, such as
+    the spell checker's marks under a word, or None when there are none."""
+    with tempfile.TemporaryDirectory(prefix="ivro-e2e-pixels-") as folder:
+        picture = pathlib.Path(folder) / "window.png"
+        display.run("import", "-window", str(window.id), str(picture))
+        out = display.run("convert", str(picture), "-fx", "(r > 0.6 && g < 0.35 && b < 0.35) ? 1 : 0",
+                          "-format", "%@", "info:")
+    match = re.fullmatch(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", out.strip())
+    if not match:
+        return None
+    width, height, x, y = (int(v) for v in match.groups())
+    if width == 0 or height == 0 or x >= window.width or y >= window.height:
+        return None
+    return (x, y, width, height)
