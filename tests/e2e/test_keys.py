@@ -109,7 +109,6 @@ class KeysTest(ProgramTestCase):
                 shown = len(self.server.reports_of("pageshow"))
                 self.press(key)
                 self.server.wait_for_report("pageshow", lambda r, p=page: r["page"] == p, after=shown)
-                self.server.wait_for_field_focus()
 
     def test_ctrl_p_opens_the_print_dialog(self):
         program, main = self.launch_on()

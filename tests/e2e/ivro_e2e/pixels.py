@@ -61,7 +61,8 @@ def red_box(display, window):
     with tempfile.TemporaryDirectory(prefix="ivro-e2e-pixels-") as folder:
         picture = pathlib.Path(folder) / "window.png"
         display.run("import", "-window", str(window.id), str(picture))
-        out = display.run("convert", str(picture), "-fx", "(r > 0.6 && g < 0.35 && b < 0.35) ? 1 : 0",
+        # Everything not close to red turns black; the box is that of what is left.
+        out = display.run("convert", str(picture), "-fuzz", "35%", "-fill", "black", "+opaque", "#ff0000",
                           "-format", "%@", "info:")
     match = re.fullmatch(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", out.strip())
     if not match:
