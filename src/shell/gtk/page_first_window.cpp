@@ -19,9 +19,9 @@ void init_class(gpointer window_class, gpointer /*data*/) noexcept {
 
 GType page_first_window_type() {
   // A window type of its own, differing from the toolkit's only in the order above.
-  static const GType type = g_type_register_static_simple(GTK_TYPE_WINDOW, "IvroPageFirstWindow",
-                                                          sizeof(GtkWindowClass), init_class, sizeof(GtkWindow),
-                                                          nullptr, GTypeFlags{});
+  static const GType type =
+      g_type_register_static_simple(GTK_TYPE_WINDOW, "IvroPageFirstWindow", sizeof(GtkWindowClass), init_class,
+                                    sizeof(GtkWindow), nullptr, GTypeFlags{});
   return type;
 }
 

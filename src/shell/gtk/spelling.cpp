@@ -21,10 +21,13 @@ std::optional<std::string> language_tag(std::string_view locale) {
 
 std::string_view language_of(std::string_view tag) { return tag.substr(0, tag.find('_')); }
 
-bool has(std::span<const std::string> list, std::string_view item) { return std::ranges::find(list, item) != list.end(); }
+bool has(std::span<const std::string> list, std::string_view item) {
+  return std::ranges::find(list, item) != list.end();
+}
 
 // The dictionary for a language without a country: its country's own, else the first one.
-std::optional<std::string> dictionary_of_language(std::string_view language, std::span<const std::string> dictionaries) {
+std::optional<std::string> dictionary_of_language(std::string_view language,
+                                                  std::span<const std::string> dictionaries) {
   std::string own(language);
   own += '_';
   for (char letter : language) own += static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter);
