@@ -15,7 +15,7 @@ shell::Menu program_menu() {
   return {.label = "IVRO",
           .items = {
               CustomMenuItem{.id = std::string(menu_ids::change), .label = "Cambiar servidor…"},
-              CustomMenuItem{.id = std::string(menu_ids::reload), .label = "Recargar"},
+              CustomMenuItem{.id = std::string(menu_ids::reload), .label = "Recargar", .chosen_by_reload_keys = true},
               CustomMenuItem{.id = std::string(menu_ids::open), .label = "Abrir en el navegador"},
               MenuSeparator{},
               CustomMenuItem{.id = std::string(menu_ids::about), .label = "Acerca de IVRO"},

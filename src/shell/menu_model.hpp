@@ -12,6 +12,9 @@ enum class StandardAction { quit, undo, redo, cut, copy, paste, select_all };
 struct CustomMenuItem {
   std::string id;
   std::string label;
+  // Also chosen by the reload keys (F5, Ctrl+R) of a window on an outside page. The menu shows
+  // no shortcut beside it.
+  bool chosen_by_reload_keys = false;
 };
 
 struct StandardMenuItem {

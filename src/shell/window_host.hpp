@@ -21,6 +21,8 @@ class WindowHost {
   virtual std::optional<nlohmann::json> answer_before_arguments(const PageCall& call) = 0;
   virtual std::expected<nlohmann::json, nlohmann::json> page_call(const PageCall& call) = 0;
   virtual void menu_activated(std::string_view label, const MenuItem& item) = 0;
+  // A reload key (F5, Ctrl+R) that the page left alone, in a window on an outside page.
+  virtual void reload_keys_pressed(std::string_view label) = 0;
 
  protected:
   WindowHost() = default;

@@ -41,7 +41,8 @@ std::vector<std::string> outline(const shell::MenuBar& bar) {
     lines.push_back("menu " + menu.label);
     for (const auto& item : menu.items) {
       if (const auto* custom = std::get_if<shell::CustomMenuItem>(&item)) {
-        lines.push_back("  custom " + custom->id + " " + custom->label);
+        lines.push_back("  custom " + custom->id + " " + custom->label +
+                        (custom->chosen_by_reload_keys ? " [reload keys]" : ""));
       } else if (const auto* standard = std::get_if<shell::StandardMenuItem>(&item)) {
         lines.push_back("  standard " + action_name(standard->action) + " " + standard->label);
       } else {
@@ -61,7 +62,7 @@ TEST(AppMenu, InstallsTheTwoMenusExactly) {
   EXPECT_EQ(outline(*app.menu()), (std::vector<std::string>{
                                       "menu IVRO",
                                       "  custom change Cambiar servidor\u2026",
-                                      "  custom reload Recargar",
+                                      "  custom reload Recargar [reload keys]",
                                       "  custom open Abrir en el navegador",
                                       "  ---",
                                       "  custom about Acerca de IVRO",

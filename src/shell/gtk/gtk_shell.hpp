@@ -52,6 +52,7 @@ class GtkShell final : public Shell, private WindowHost {
   std::optional<nlohmann::json> answer_before_arguments(const PageCall& call) override;
   std::expected<nlohmann::json, nlohmann::json> page_call(const PageCall& call) override;
   void menu_activated(std::string_view label, const MenuItem& item) override;
+  void reload_keys_pressed(std::string_view label) override;
 
   [[nodiscard]] ShellWindow* find(std::string_view label) const;
   [[nodiscard]] DownloadBar* download_bar_of(WebKitWebView* view) const;

@@ -7,6 +7,7 @@
 #include "shell/bridge_protocol.hpp"
 #include "shell/gtk/app_scheme.hpp"
 #include "shell/gtk/callback_cast.hpp"
+#include "shell/gtk/page_first_window.hpp"
 
 namespace ivro::shell::gtk {
 namespace {
@@ -64,7 +65,7 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
       inner_size_(options.inner_size),
       app_page_(std::holds_alternative<AppPage>(options.content)),
       centred_(options.centered),
-      window_(take_ref(gtk_window_new(GTK_WINDOW_TOPLEVEL))),
+      window_(take_ref(page_first_window_new())),
       layout_(take_ref(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))),
       content_manager_(adopt_ref(webkit_user_content_manager_new())),
       web_view_(take_ref(new_web_view(context, content_manager_.get()))) {
@@ -90,12 +91,19 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
 
   destroy_connection_.emplace(window_.get(), "destroy", as_callback(&on_destroy), this);
   map_connection_.emplace(window_.get(), "map-event", as_callback(&on_map), this);
+  // Reloading, zooming, going back and printing the program's own page would only undo what the
+  // user typed into it or spoil its fixed layout: the browsing keys are for the server's pages.
+  if (!app_page_) {
+    browsing_keys_.emplace(window, WEBKIT_WEB_VIEW(web_view_.get()),
+                           [&owner = host_, label = label_] { owner.reload_keys_pressed(label); });
+  }
 
   const std::string uri = content_uri(options.content);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view_.get()), uri.c_str());
 }
 
 ShellWindow::~ShellWindow() {
+  browsing_keys_.reset();
   bridge_connection_.reset();
   load_connection_.reset();
   policy_connection_.reset();

@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "shell/gtk/browsing_keys.hpp"
 #include "shell/gtk/download_bar.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/menu_bar.hpp"
@@ -75,6 +76,8 @@ class ShellWindow {
   std::optional<NavigationGuard> navigation_guard_;
   DownloadBar download_bar_;
   std::optional<WindowMenuBar> menu_;
+  // Only in a window on an outside page.
+  std::optional<BrowsingKeys> browsing_keys_;
 
   // Declared after the objects they are connected to, so they are disconnected first.
   std::optional<SignalConnection> destroy_connection_;

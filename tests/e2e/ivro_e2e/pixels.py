@@ -1,6 +1,9 @@
 """Reading a window's pixels back from the X server."""
 
+import pathlib
+import re
 import subprocess
+import tempfile
 
 from .polling import WaitTimeout, wait_until
 
@@ -50,3 +53,21 @@ def shows_content(display, window):
         return window_statistics(display, window)[1] > 0.02
     except (RuntimeError, ValueError, subprocess.TimeoutExpired):
         return False
+
+
+def red_box(display, window):
+    """The bounding box (x, y, width, height) of the strongly red pixels of the window, such as
+    the spell checker's marks under a word, or None when there are none."""
+    with tempfile.TemporaryDirectory(prefix="ivro-e2e-pixels-") as folder:
+        picture = pathlib.Path(folder) / "window.png"
+        display.run("import", "-window", str(window.id), str(picture))
+        # Everything not close to red turns black; the box is that of what is left.
+        out = display.run("convert", str(picture), "-fuzz", "35%", "-fill", "black", "+opaque", "#ff0000",
+                          "-format", "%@", "info:")
+    match = re.fullmatch(r"(\d+)x(\d+)\+(-?\d+)\+(-?\d+)", out.strip())
+    if not match:
+        return None
+    width, height, x, y = (int(v) for v in match.groups())
+    if width == 0 or height == 0 or x >= window.width or y >= window.height:
+        return None
+    return (x, y, width, height)

@@ -33,7 +33,18 @@ const loadReported = report({event: "load", cookie: document.cookie, href: locat
         bridge: typeof bridge, label: bridge ? bridge.label : null,
         viewport: [window.innerWidth, window.innerHeight]});
 const field = document.getElementById("field");
-field.addEventListener("input", () => report({event: "input", value: field.value}));
+// The room the page has tells a test the zoom level: zooming in leaves fewer CSS pixels.
+field.addEventListener("input", () => report({event: "input", value: field.value,
+        viewport: [window.innerWidth, window.innerHeight]}));
+// Keys with a modifier, and function keys, once the page's own handlers have seen them.
+window.addEventListener("keydown", (event) => {
+  if (event.ctrlKey || event.altKey || /^F[0-9]+$/.test(event.key)) {
+    report({event: "key", key: event.key, ctrl: event.ctrlKey, alt: event.altKey,
+            prevented: event.defaultPrevented});
+  }
+});
+// Shown again from the history, whether from the server or from the engine's cache.
+window.addEventListener("pageshow", (event) => report({event: "pageshow", persisted: event.persisted}));
 // Keys reach the field only once both the window and the field hold the focus; a test waits
 // for that report before it types. Checked after each change of focus has settled.
 let fieldFocused = null;
@@ -181,6 +192,7 @@ class StandInServer:
             scripts += _BRIDGE_CALLS_SCRIPT % json.dumps(self.bridge_calls)
         if path == DOWNLOADS_PAGE:
             scripts += self.downloads.next_page_script()
+        scripts += _PAGE_SCRIPTS.get(path, "")
         return (f"<!doctype html><html lang=\"es\"><head><meta charset=\"utf-8\">"
                 f"<title>Servidor IVRO de prueba</title></head>"
                 f"<body style=\"font: 24px sans-serif; background: #1d3557; color: #f1faee\">"
@@ -490,6 +502,46 @@ const messages = [["2 MB, a million levels deep", nested(1000000)],
   report({event: "deep-messages", replies});
 })();
 """
+
+
+# -- pages with keys and fields of their own ---------------------------------------------------
+
+# A page with an editor of its own: it takes Ctrl+Z for itself.
+OWN_UNDO_PAGE = "/deshacer-propio"
+_OWN_UNDO_SCRIPT = """
+field.addEventListener("keydown", (event) => {
+  if (event.ctrlKey && event.key.toLowerCase() === "z") event.preventDefault();
+});
+"""
+
+# A page that goes on to SECOND_PAGE when the user presses Enter in its field, as a form would.
+# The engine leaves a page out of the way back that was left without the user doing anything.
+FIRST_PAGE = "/primera"
+SECOND_PAGE = "/segunda"
+_GO_ON_SCRIPT = """
+field.addEventListener("keydown", (event) => {
+  if (event.key === "Enter") location.href = "%s";
+});
+""" % SECOND_PAGE
+
+# The field in a large fixed-width font on white, where the spell checker's marks are easy to
+# find; the page reports where its text starts and how wide one letter is, in CSS pixels.
+SPELLING_PAGE = "/ortografia"
+_SPELLING_SCRIPT = """
+field.style.cssText = "position: absolute; left: 40px; top: 160px; width: 1100px; margin: 0;" +
+    "padding: 0; border: 0; outline: 0; font: 40px monospace; background: #fff; color: #000";
+field.spellcheck = true;
+const probe = document.createElement("span");
+probe.style.cssText = "font: 40px monospace; position: absolute; visibility: hidden";
+probe.textContent = "m".repeat(20);
+document.body.append(probe);
+report({event: "spelling-field", left: field.getBoundingClientRect().left,
+        top: field.getBoundingClientRect().top, height: field.getBoundingClientRect().height,
+        letter: probe.getBoundingClientRect().width / 20});
+"""
+
+_PAGE_SCRIPTS = {OWN_UNDO_PAGE: _OWN_UNDO_SCRIPT, FIRST_PAGE: _GO_ON_SCRIPT,
+                 SPELLING_PAGE: _SPELLING_SCRIPT}
 
 
 def hostile_response(server, request):

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+namespace ivro::shell::gtk {
+
+// A top-level window in which the focused widget (the web view) sees every key before the
+// window's keyboard shortcuts do. The toolkit's own order is the other way round: shortcuts
+// first, so an edit shortcut would take Ctrl+Z away from a page with an editor of its own.
+//
+// The web view hands each key to the page's process and keeps it; when the page leaves the key
+// alone (it did not call preventDefault and nothing in the page used it), the web view sends the
+// same key event to the window once more and lets it pass that time. So a key reaches the
+// shortcuts exactly when the page did not want it. The menu bar's own key (F10) still opens the
+// menu before the page sees it.
+[[nodiscard]] GtkWidget* page_first_window_new();
+
+}  // namespace ivro::shell::gtk
