@@ -45,6 +45,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${IVRO_AUTHORS}")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Spell checking in the server's text fields puts Spanish first; without its dictionary only
+# the desktop's other languages are checked.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS hunspell-es)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 include(CPack)

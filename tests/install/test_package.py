@@ -98,6 +98,7 @@ class PackageTest(unittest.TestCase):
                 self.assertTrue(owners, f"no installed package ships {soname}")
                 self.assertTrue(owners & depends, f"{soname} comes with {owners}, not in {depends}")
         self.assertEqual([name for name in depends if name.endswith("-dev")], [])
+        self.assertIn("hunspell-es", dependency_names(self.field("Recommends")))
 
     def test_holds_the_installed_files_under_usr_owned_by_root(self):
         listing = [line.split() for line in dpkg_deb("--contents", self.package).splitlines()]
