@@ -38,6 +38,7 @@ class ShellWindow {
   void run_editing_command(const char* command);
   [[nodiscard]] WindowState state() const;
   void toggle_maximize();
+  [[nodiscard]] GtkWindow* gtk_window() const { return GTK_WINDOW(window_.get()); }
   [[nodiscard]] WebKitWebView* web_view() const { return WEBKIT_WEB_VIEW(web_view_.get()); }
   [[nodiscard]] DownloadBar& download_bar() { return download_bar_; }
 
