@@ -94,14 +94,14 @@ class ProgramTestCase(unittest.TestCase):
         self.open_menu_bar(program, window)
         self.press(*(["Right"] * menu + ["Down"] * position + ["Return"]))
 
-    def assert_centred_in_work_area(self, window):
-        """The whole frame, title bar included, in the middle of the work area (±1 px)."""
+    def assert_centred_in_work_area(self, window, delta=1):
+        """The whole frame, title bar included, in the middle of the work area (±delta px)."""
         area_x, area_y, area_w, area_h = self.display.work_area()
         frame_x, frame_y, frame_w, frame_h = window.frame_rect
         self.assertNotEqual(window.frame, (0, 0, 0, 0), "the window manager drew no frame")
-        self.assertAlmostEqual(frame_x - area_x, area_x + area_w - (frame_x + frame_w), delta=1,
+        self.assertAlmostEqual(frame_x - area_x, area_x + area_w - (frame_x + frame_w), delta=delta,
                                msg=f"frame {window.frame_rect} not centred across {area_w} px")
-        self.assertAlmostEqual(frame_y - area_y, area_y + area_h - (frame_y + frame_h), delta=1,
+        self.assertAlmostEqual(frame_y - area_y, area_y + area_h - (frame_y + frame_h), delta=delta,
                                msg=f"frame {window.frame_rect} not centred down {area_h} px")
 
 
