@@ -57,8 +57,14 @@ TEST(CommandLineTest, HelpListsTheOptionsAndWinsOverVersion) {
 TEST(CommandLineTest, AnythingElseIsRefusedWithTheUsageOnTheErrorStream) {
   // The toolkit's own options are refused like any other: nothing else reads the command line.
   const std::vector<std::vector<std::string_view>> cases = {
-      {"--display=:1"}, {"-v"}, {"--Version"}, {"--version=1"}, {"https://ivro.example"}, {"--help", ""},
-      {"--version", "--gapplication-service"}, {"--"},
+      {"--display=:1"},
+      {"-v"},
+      {"--Version"},
+      {"--version=1"},
+      {"https://ivro.example"},
+      {"--help", ""},
+      {"--version", "--gapplication-service"},
+      {"--"},
   };
   for (const auto& args : cases) {
     const Answer result = answer(args);

@@ -71,6 +71,8 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
       content_manager_(adopt_ref(webkit_user_content_manager_new())),
       web_view_(take_ref(new_web_view(context, content_manager_.get()))) {
   navigation_guard_.emplace(WEBKIT_WEB_VIEW(web_view_.get()));
+  permissions_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), GTK_WINDOW(window_.get()));
+  if (const auto* server = std::get_if<ExternalPage>(&options.content)) permissions_->set_server(server->url);
   install_bridge(content_manager_.get(), label_);
   const std::string bridge_signal = "script-message-with-reply-received::" + std::string(bridge_channel);
   bridge_connection_.emplace(content_manager_.get(), bridge_signal.c_str(), as_callback(&on_bridge_message), this);
@@ -94,6 +96,8 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
 }
 
 ShellWindow::~ShellWindow() {
+  // Its open questions go before the window they sit on.
+  permissions_.reset();
   bridge_connection_.reset();
   load_connection_.reset();
   policy_connection_.reset();
@@ -128,7 +132,8 @@ void ShellWindow::fit_into(const GdkRectangle& work_area, Size borders) {
     int width = 0;
     int height = 0;
     gtk_window_get_size(window, &width, &height);
-    gtk_window_resize(window, std::min(width, fitted_.inner.width), std::min(height, fitted_.inner.height + menu_height));
+    gtk_window_resize(window, std::min(width, fitted_.inner.width),
+                      std::min(height, fitted_.inner.height + menu_height));
   }
 }
 
@@ -178,6 +183,8 @@ void ShellWindow::eval_script(std::string_view script, const ScriptNavigation& n
                                       static_cast<gssize>(script.size()), program_script_world, nullptr, nullptr,
                                       nullptr, nullptr);
   navigation_guard_->expect(navigation);
+  // A load the program starts by script takes the window to another server.
+  if (const auto* load = std::get_if<LoadAddress>(&navigation)) permissions_->set_server(load->url);
 }
 
 void ShellWindow::run_editing_command(const char* command) {

@@ -11,6 +11,7 @@
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/gtk/navigation_guard.hpp"
+#include "shell/gtk/page_permissions.hpp"
 #include "shell/gtk/signal_connection.hpp"
 #include "shell/script_navigation.hpp"
 #include "shell/window_fit.hpp"
@@ -86,6 +87,7 @@ class ShellWindow {
   GObjectPtr<WebKitUserContentManager> content_manager_;
   GObjectPtr<GtkWidget> web_view_;
   std::optional<NavigationGuard> navigation_guard_;
+  std::optional<PagePermissions> permissions_;
   DownloadBar download_bar_;
   std::optional<WindowMenuBar> menu_;
 
