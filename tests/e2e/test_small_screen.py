@@ -25,7 +25,9 @@ class ScaleTwoTest(ProgramTestCase):
     def assert_fits(self, program, find, name):
         window = wait_until(lambda: (w := find()) and self.frame_inside_work_area(w) and w,
                             what=f"the {name} to fit the work area")
-        wait_until(lambda: pixels.shows_content(self.display, window), what="the page to be drawn")
+        # A page drawn at twice the pixels takes its time on a loaded machine.
+        wait_until(lambda: pixels.shows_content(self.display, window), timeout=60,
+                   what="the page to be drawn")
         self.screenshot(f"scale-2-{name.replace(' ', '-')}")
         _, _, area_w, area_h = self.display.work_area()
         left, right, top, bottom = window.frame
@@ -36,6 +38,7 @@ class ScaleTwoTest(ProgramTestCase):
     def test_the_main_window_and_its_minimum_fit_the_work_area(self):
         self.home.write_settings(self.server.origin)
         program = self.launch(extra_env=SCALE_2)
+        self.server.wait_for_report("load")
         window = self.assert_fits(program, program.wait_for_main_window, "main window")
         self.assertLess(window.min_size[1], 2 * MAIN_WINDOW_MIN_HEIGHT, "the minimum was brought down")
         self.assertTrue(window.resizable)
