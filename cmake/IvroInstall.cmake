@@ -12,9 +12,10 @@ set(IVRO_ICON_THEME_DIR "${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor")
 set(IVRO_PROJECT_LICENSE "LicenseRef-proprietary")
 # The program's target, whose executable carries the same name.
 set(IVRO_EXECUTABLE_NAME "ivro-desktop")
-# GTK names a window's X class after the program's name, which is the executable's file name
-# (WM_CLASS "ivro-desktop", "Ivro-desktop"); the desktop uses it to tie windows to this entry.
-set(IVRO_WINDOW_CLASS "${IVRO_EXECUTABLE_NAME}")
+# GTK names a window's X class after the program's name, which the program sets to its
+# identifier (WM_CLASS "com.veskastudio.ivro", "Com.veskastudio.ivro"), as it is the Wayland app
+# id and the desktop entry's name; the desktop uses it to tie windows to this entry.
+set(IVRO_WINDOW_CLASS "${IVRO_IDENTIFIER}")
 
 ivro_manifest_string(IVRO_RELEASE_DATE releaseDate)
 string(JSON IVRO_SUMMARY GET "${IVRO_MANIFEST_JSON}" listing summary)

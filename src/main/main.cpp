@@ -1,13 +1,17 @@
 // The process entry: registers the program's handlers, builds the application context on a
 // thread of its own, and hands both to the shell, whose event loop then owns the main thread.
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/app_menu.hpp"
+#include "app/command_line.hpp"
 #include "app/commands.hpp"
 #include "app/setup.hpp"
 #include "core/assets/asset_table.hpp"
@@ -48,7 +52,10 @@ void build_context(ContextBuild& build) noexcept {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
+  if (auto status = ivro::answer_command_line(args, std::cout, std::cerr)) return *status;
+
   ivro::shell::AppBuilder builder{
       .commands = ivro::program_commands(),
       .setup = ivro::run_setup,

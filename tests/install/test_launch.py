@@ -84,10 +84,12 @@ class LaunchTest(unittest.TestCase):
 
         self.assertEqual(pathlib.Path(os.readlink(f"/proc/{pid}/exe")),
                          (self.root / "bin" / tree.EXECUTABLE).resolve())
-        # WM_CLASS(STRING) = "instance", "class"; the desktop matches either.
+        # WM_CLASS(STRING) = "instance", "class"; the desktop matches either. The class is the
+        # entry's own name, as the app id is under Wayland.
         window_class = [part.strip().strip('"')
                         for part in self.window_property(window, "WM_CLASS").split(",")]
         self.assertIn(entry["StartupWMClass"], window_class)
+        self.assertEqual(entry["StartupWMClass"], desktop_entry.name.removesuffix(".desktop"))
 
 
 if __name__ == "__main__":

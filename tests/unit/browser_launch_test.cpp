@@ -118,6 +118,13 @@ class RecordingDesktop {
   testing::TempDir dir_;
 };
 
+// The backend's shell as the program builds it, without running it.
+struct IdleShell {
+  shell::gtk::GObjectPtr<GtkApplication> application =
+      shell::gtk::adopt_ref(gtk_application_new(nullptr, G_APPLICATION_DEFAULT_FLAGS));
+  shell::gtk::GtkShell shell{application.get(), {}, AppContext{}};
+};
+
 class BrowserLaunchTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { desktop_ = std::make_unique<RecordingDesktop>(); }
@@ -172,7 +179,8 @@ TEST_F(BrowserLaunchTest, AnAddressWithRawSpecialCharactersArrivesUnchanged) {
 }
 
 TEST_F(BrowserLaunchTest, OpenInBrowserGoesThroughTheBackendsLauncher) {
-  shell::gtk::GtkShell app({}, AppContext{});
+  IdleShell idle;
+  shell::Shell& app = idle.shell;
   const auto address = normalize_server_url("https://server.example" + with_canary(typed_paths[1], desktop_->canary()));
   ASSERT_TRUE(address.has_value());
 
@@ -182,7 +190,8 @@ TEST_F(BrowserLaunchTest, OpenInBrowserGoesThroughTheBackendsLauncher) {
 }
 
 TEST_F(BrowserLaunchTest, OpenInBrowserStartsNothingForATextThatIsNotAWebAddress) {
-  shell::gtk::GtkShell app({}, AppContext{});
+  IdleShell idle;
+  shell::Shell& app = idle.shell;
   const std::string not_addresses[] = {
       "xterm",
       "/bin/sh",

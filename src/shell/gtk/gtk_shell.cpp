@@ -1,14 +1,17 @@
 #include "shell/gtk/gtk_shell.hpp"
 
 #include <exception>
+#include <string>
 #include <utility>
 #include <variant>
 
 #include <gtk/gtk.h>
 
 #include "shell/gtk/app_dirs.hpp"
+#include "shell/gtk/callback_cast.hpp"
 #include "shell/gtk/default_handler.hpp"
 #include "shell/gtk/menu_bar.hpp"
+#include "shell/gtk/signal_connection.hpp"
 #include "shell/gtk/web_profile.hpp"
 
 namespace ivro::shell::gtk {
@@ -22,8 +25,8 @@ struct CloseRequest {
 
 }  // namespace
 
-GtkShell::GtkShell(AppBuilder builder, AppContext context)
-    : builder_(std::move(builder)), context_(std::move(context)) {}
+GtkShell::GtkShell(GtkApplication* application, AppBuilder builder, AppContext context)
+    : application_(application), builder_(std::move(builder)), context_(std::move(context)) {}
 
 GtkShell::~GtkShell() {
   // Removing a source frees its request through the destroy notify, which edits the set.
@@ -33,9 +36,46 @@ GtkShell::~GtkShell() {
 }
 
 std::expected<void, std::string> GtkShell::run() {
+  const SignalConnection activation(application_, "activate", as_callback(&on_activate), this);
+  // No arguments: the program reads its command line itself, and the toolkit's own options
+  // must not reach anything.
+  const int status = g_application_run(G_APPLICATION(application_), 0, nullptr);
+  if (failure_) return std::unexpected(*failure_);
+  if (status != 0) return std::unexpected("the application ended with status " + std::to_string(status));
+  return {};
+}
+
+void GtkShell::on_activate(GApplication* /*application*/, gpointer self) noexcept {
+  try {
+    static_cast<GtkShell*>(self)->activate();
+  } catch (const std::exception& error) {
+    static_cast<GtkShell*>(self)->failure_ = error.what();
+  } catch (...) {
+    static_cast<GtkShell*>(self)->failure_ = "unknown error";
+  }
+}
+
+void GtkShell::activate() {
+  if (!started_) {
+    started_ = true;
+    start();
+    return;
+  }
+  // Another launch: the user wants the program, which is already here. The application lists
+  // its windows most recently used first.
+  if (GList* windows = gtk_application_get_windows(application_); windows != nullptr) {
+    gtk_window_present(GTK_WINDOW(windows->data));
+  }
+}
+
+void GtkShell::start() {
   // The profile answers from the shell's own asset table, which outlives it.
   auto web_context = create_web_profile(context_.assets);
-  if (!web_context) return std::unexpected(web_context.error());
+  if (!web_context) {
+    // With no window open nothing holds the application, which ends at once.
+    failure_ = web_context.error();
+    return;
+  }
   web_context_ = std::move(*web_context);
   downloads_.emplace(web_context_.get(), [this](WebKitWebView* view) { return download_bar_of(view); });
 
@@ -46,15 +86,14 @@ std::expected<void, std::string> GtkShell::run() {
       // The setup step reports success whatever happens inside it.
     }
   }
-  // With no window left there is nothing the user could end the loop with.
-  if (!quitting_ && !windows_.empty()) gtk_main();
-  return {};
+  // With no window left nothing holds the application, and it ends when this returns.
 }
 
 std::expected<void, std::string> GtkShell::create_window_impl(const WindowOptions& options) {
   try {
     auto window = std::make_unique<ShellWindow>(static_cast<WindowHost&>(*this), web_context_.get(), options);
     if (menu_) window->set_menu(*menu_);
+    gtk_application_add_window(application_, window->gtk_window());
     ShellWindow& shown = *windows_.emplace(options.label, std::move(window)).first->second;
     shown.show();
     return {};
@@ -110,10 +149,7 @@ std::expected<void, std::string> GtkShell::set_app_menu_impl(const MenuBar& bar)
   }
 }
 
-void GtkShell::quit_impl() {
-  quitting_ = true;
-  if (gtk_main_level() > 0) gtk_main_quit();
-}
+void GtkShell::quit_impl() { g_application_quit(G_APPLICATION(application_)); }
 
 std::expected<std::filesystem::path, std::string> GtkShell::config_dir_impl() const {
   return app_dir(UserBase::config);

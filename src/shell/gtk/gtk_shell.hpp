@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include "shell/app_builder.hpp"
@@ -19,18 +20,21 @@
 namespace ivro::shell::gtk {
 
 // The shell on GTK 3 and WebKitGTK: one top-level window with one web view per label, all
-// web views sharing one profile. Lives on the main thread, inside an initialised GTK.
+// web views sharing one profile, the windows those of one GtkApplication. Lives on the main
+// thread, inside an initialised GTK.
 class GtkShell final : public Shell, private WindowHost {
  public:
-  GtkShell(AppBuilder builder, AppContext context);
+  GtkShell(GtkApplication* application, AppBuilder builder, AppContext context);
   GtkShell(const GtkShell&) = delete;
   GtkShell& operator=(const GtkShell&) = delete;
   GtkShell(GtkShell&&) = delete;
   GtkShell& operator=(GtkShell&&) = delete;
   ~GtkShell() override;
 
-  // Sets up the web profile, runs the setup step once, then the event loop until quit or
-  // until the last window closes. Fails when the profile cannot be set up.
+  // Runs the application. The first instance sets up the web profile, runs the setup step
+  // once, then the event loop until quit or until the last window closes; a later launch
+  // while it runs hands its activation over to it and ends. Fails when the profile cannot be
+  // set up or the application cannot run.
   [[nodiscard]] std::expected<void, std::string> run();
 
  protected:
@@ -56,11 +60,17 @@ class GtkShell final : public Shell, private WindowHost {
 
   [[nodiscard]] ShellWindow* find(std::string_view label) const;
   [[nodiscard]] DownloadBar* download_bar_of(WebKitWebView* view) const;
+  static void on_activate(GApplication* application, gpointer self) noexcept;
+  void activate();
+  void start();
   static gboolean on_close_request(gpointer data) noexcept;
   static void free_close_request(gpointer data) noexcept;
 
+  GtkApplication* application_;
   AppBuilder builder_;
   AppContext context_;
+  bool started_ = false;
+  std::optional<std::string> failure_;
   GObjectPtr<WebKitWebContext> web_context_;
   // After the context it watches, so it goes first.
   std::optional<Downloads> downloads_;
@@ -68,7 +78,6 @@ class GtkShell final : public Shell, private WindowHost {
   std::map<std::string, std::unique_ptr<ShellWindow>, std::less<>> windows_;
   // Idle sources of close requests not carried out yet.
   std::set<guint> pending_closes_;
-  bool quitting_ = false;
 };
 
 }  // namespace ivro::shell::gtk

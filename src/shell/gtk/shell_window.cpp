@@ -62,7 +62,9 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
     : host_(host),
       label_(options.label),
       title_(options.title),
-      inner_size_(options.inner_size),
+      wanted_{.inner = options.inner_size, .min_inner = options.min_inner_size},
+      fitted_(wanted_),
+      resizable_(options.resizable),
       app_page_(std::holds_alternative<AppPage>(options.content)),
       centred_(options.centered),
       window_(take_ref(page_first_window_new())),
@@ -70,6 +72,8 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
       content_manager_(adopt_ref(webkit_user_content_manager_new())),
       web_view_(take_ref(new_web_view(context, content_manager_.get()))) {
   navigation_guard_.emplace(WEBKIT_WEB_VIEW(web_view_.get()));
+  permissions_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), GTK_WINDOW(window_.get()));
+  if (const auto* server = std::get_if<ExternalPage>(&options.content)) permissions_->set_server(server->url);
   install_bridge(content_manager_.get(), label_);
   const std::string bridge_signal = "script-message-with-reply-received::" + std::string(bridge_channel);
   bridge_connection_.emplace(content_manager_.get(), bridge_signal.c_str(), as_callback(&on_bridge_message), this);
@@ -79,10 +83,6 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
 
   GtkWindow* window = GTK_WINDOW(window_.get());
   gtk_window_set_title(window, title_.c_str());
-  // The content area is the web view: its minimum is the window's minimum, and a window the
-  // user cannot resize keeps exactly the requested size.
-  const Size fixed = options.resizable ? options.min_inner_size : options.inner_size;
-  gtk_widget_set_size_request(web_view_.get(), fixed.width, fixed.height);
   gtk_window_set_resizable(window, options.resizable ? TRUE : FALSE);
 
   gtk_box_pack_end(GTK_BOX(layout_.get()), download_bar_.widget(), FALSE, FALSE, 0);
@@ -104,6 +104,8 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
 
 ShellWindow::~ShellWindow() {
   browsing_keys_.reset();
+  // Its open questions go before the window they sit on.
+  permissions_.reset();
   bridge_connection_.reset();
   load_connection_.reset();
   policy_connection_.reset();
@@ -113,10 +115,56 @@ ShellWindow::~ShellWindow() {
 }
 
 void ShellWindow::show() {
-  const int menu_height = menu_ ? natural_height(menu_->bar.get()) : 0;
-  gtk_window_set_default_size(GTK_WINDOW(window_.get()), inner_size_.width, inner_size_.height + menu_height);
+  // The frame is the window manager's and unknown until the window is mapped; then the sizes
+  // are fitted again with its borders.
+  fit_into(primary_work_area(window_.get()), {});
   if (centred_) centre_frame();
   gtk_widget_show_all(window_.get());
+}
+
+void ShellWindow::fit_into(const GdkRectangle& work_area, Size borders) {
+  const int menu_height = this->menu_height();
+  // A screen that tells no work area leaves the sizes as they are.
+  const bool known = work_area.width > 0 && work_area.height > 0;
+  fitted_ = known ? fit_content(wanted_, {.width = work_area.width - borders.width,
+                                          .height = work_area.height - borders.height - menu_height})
+                  : wanted_;
+  // The content area is the web view: its minimum is the window's minimum, and a window the
+  // user cannot resize keeps exactly the requested size.
+  const Size fixed = resizable_ ? fitted_.min_inner : fitted_.inner;
+  gtk_widget_set_size_request(web_view_.get(), fixed.width, fixed.height);
+  GtkWindow* window = GTK_WINDOW(window_.get());
+  gtk_window_set_default_size(window, fitted_.inner.width, fitted_.inner.height + menu_height);
+  // A window on screen no longer goes by its default size.
+  if (gtk_widget_get_mapped(window_.get())) {
+    int width = 0;
+    int height = 0;
+    gtk_window_get_size(window, &width, &height);
+    gtk_window_resize(window, std::min(width, fitted_.inner.width),
+                      std::min(height, fitted_.inner.height + menu_height));
+  }
+}
+
+Size ShellWindow::frame_borders() const {
+  GdkWindow* surface = gtk_widget_get_window(window_.get());
+  if (surface == nullptr || !gtk_widget_get_mapped(window_.get())) return {};
+  GdkRectangle frame{0, 0, 0, 0};
+  gdk_window_get_frame_extents(surface, &frame);
+  return {.width = std::max(0, frame.width - gdk_window_get_width(surface)),
+          .height = std::max(0, frame.height - gdk_window_get_height(surface))};
+}
+
+int ShellWindow::menu_height() const { return menu_ ? natural_height(menu_->bar.get()) : 0; }
+
+void ShellWindow::fit_to_frame() {
+  const Size borders = frame_borders();
+  if (borders == Size{}) return;
+  GdkWindow* surface = gtk_widget_get_window(window_.get());
+  GdkMonitor* monitor = gdk_display_get_monitor_at_window(gtk_widget_get_display(window_.get()), surface);
+  if (monitor == nullptr) return;
+  GdkRectangle area{0, 0, 0, 0};
+  gdk_monitor_get_workarea(monitor, &area);
+  fit_into(area, borders);
 }
 
 void ShellWindow::set_menu(const MenuBar& model) {
@@ -143,6 +191,8 @@ void ShellWindow::eval_script(std::string_view script, const ScriptNavigation& n
                                       static_cast<gssize>(script.size()), program_script_world, nullptr, nullptr,
                                       nullptr, nullptr);
   navigation_guard_->expect(navigation);
+  // A load the program starts by script takes the window to another server.
+  if (const auto* load = std::get_if<LoadAddress>(&navigation)) permissions_->set_server(load->url);
 }
 
 void ShellWindow::run_editing_command(const char* command) {
@@ -150,7 +200,7 @@ void ShellWindow::run_editing_command(const char* command) {
 }
 
 WindowState ShellWindow::state() const {
-  Size inner = inner_size_;
+  Size inner = fitted_.inner;
   if (gtk_widget_get_realized(web_view_.get())) {
     inner = {gtk_widget_get_allocated_width(web_view_.get()), gtk_widget_get_allocated_height(web_view_.get())};
   }
@@ -173,14 +223,11 @@ void ShellWindow::centre_frame() {
   int width = 0;
   int height = 0;
   gtk_window_get_size(window, &width, &height);
-  // Once mapped, the frame drawn by a window manager is known and counts as part of the window.
-  if (GdkWindow* surface = gtk_widget_get_window(window_.get());
-      surface != nullptr && gtk_widget_get_mapped(window_.get())) {
-    GdkRectangle frame{0, 0, 0, 0};
-    gdk_window_get_frame_extents(surface, &frame);
-    width = std::max(width, frame.width);
-    height = std::max(height, frame.height);
-  }
+  // The size on its way, which a window just fitted to the screen does not show yet, with the
+  // frame that a window manager draws once the window is mapped.
+  const Size borders = frame_borders();
+  width = std::min(width, fitted_.inner.width) + borders.width;
+  height = std::min(height, fitted_.inner.height + menu_height()) + borders.height;
   const GdkRectangle area = primary_work_area(window_.get());
   // With the default north-west gravity the position is that of the frame's top-left corner.
   gtk_window_move(window, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
@@ -199,6 +246,7 @@ void ShellWindow::on_destroy(GtkWidget* /*widget*/, gpointer self) noexcept {
 gboolean ShellWindow::on_map(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer self) noexcept {
   auto* window = static_cast<ShellWindow*>(self);
   try {
+    window->fit_to_frame();
     if (window->centred_) window->centre_frame();
     window->map_connection_.reset();
   } catch (...) {

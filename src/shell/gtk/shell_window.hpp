@@ -12,8 +12,10 @@
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/gtk/navigation_guard.hpp"
+#include "shell/gtk/page_permissions.hpp"
 #include "shell/gtk/signal_connection.hpp"
 #include "shell/script_navigation.hpp"
+#include "shell/window_fit.hpp"
 #include "shell/window_host.hpp"
 #include "shell/window_options.hpp"
 
@@ -30,7 +32,8 @@ class ShellWindow {
   ShellWindow& operator=(ShellWindow&&) = delete;
   ~ShellWindow();
 
-  // Shows the window (and, when asked, centres its whole frame in the primary work area).
+  // Shows the window within the primary work area (and, when asked, centres its whole frame
+  // there).
   void show();
   void set_menu(const MenuBar& model);
   void present();
@@ -39,6 +42,7 @@ class ShellWindow {
   void run_editing_command(const char* command);
   [[nodiscard]] WindowState state() const;
   void toggle_maximize();
+  [[nodiscard]] GtkWindow* gtk_window() const { return GTK_WINDOW(window_.get()); }
   [[nodiscard]] WebKitWebView* web_view() const { return WEBKIT_WEB_VIEW(web_view_.get()); }
   [[nodiscard]] DownloadBar& download_bar() { return download_bar_; }
 
@@ -55,11 +59,21 @@ class ShellWindow {
   void answer_bridge_message(JSCValue* message, WebKitScriptMessageReply* reply);
   [[nodiscard]] std::expected<nlohmann::json, nlohmann::json> answer_call(JSCValue* message);
   void centre_frame();
+  // Asks for the sizes of the window's options, or less where the work area leaves less room
+  // once the menu bar and the frame's borders are taken off.
+  void fit_into(const GdkRectangle& work_area, Size borders);
+  void fit_to_frame();
+  // The frame's borders around the window, once a window manager has drawn them.
+  [[nodiscard]] Size frame_borders() const;
+  [[nodiscard]] int menu_height() const;
 
   WindowHost& host_;
   std::string label_;
   std::string title_;
-  Size inner_size_;
+  // As given; the sizes asked for are these fitted to the screen.
+  ContentSizes wanted_;
+  ContentSizes fitted_;
+  bool resizable_;
   // Fixed when the window is created: a page window shows only the program's own page, any
   // other window never shows it.
   bool app_page_;
@@ -74,6 +88,7 @@ class ShellWindow {
   GObjectPtr<WebKitUserContentManager> content_manager_;
   GObjectPtr<GtkWidget> web_view_;
   std::optional<NavigationGuard> navigation_guard_;
+  std::optional<PagePermissions> permissions_;
   DownloadBar download_bar_;
   std::optional<WindowMenuBar> menu_;
   // Only in a window on an outside page.

@@ -10,6 +10,7 @@ from . import session
 from .accessibility import AccessibilityBus
 from .polling import wait_until
 from .program import Program, ProgramHome
+from .session_bus import SessionBus
 from .stand_in_server import StandInServer
 
 
@@ -28,11 +29,20 @@ class ProgramTestCase(unittest.TestCase):
         self.logs = self.output / "logs" / _safe_name(self.id())
         shutil.rmtree(self.logs, ignore_errors=True)
 
-    def launch(self, display=True, extra_env=None, accessible=False):
-        """Starts ivro-desktop for this test's user; it is stopped at the end of the test.
-        With `accessible`, the program runs in a desktop session bus of its own with the
-        accessibility bus behind it, and `program.accessibility` reads its windows."""
+    def start_session_bus(self):
+        """A desktop session bus of this test's own, ended with the test; see launch()."""
+        bus = SessionBus(self.home, self.logs).start()
+        self.addCleanup(bus.stop)
+        return bus
+
+    def launch(self, display=True, extra_env=None, accessible=False, bus=None, args=()):
+        """Starts ivro-desktop for this test's user with `args`; it is stopped at the end of
+        the test. With `accessible`, the program runs in a desktop session bus of its own with
+        the accessibility bus behind it, and `program.accessibility` reads its windows; with
+        `bus`, in that session bus (else in the one X11 starts on demand for the display)."""
         env = dict(extra_env or {})
+        if bus is not None:
+            env.update(bus.program_env())
         accessibility = None
         if accessible:
             self.display.forget_accessibility_bus()
@@ -40,7 +50,7 @@ class ProgramTestCase(unittest.TestCase):
             self.addCleanup(accessibility.stop)
             env.update(accessibility.program_env())
         program = Program(session.binary(), self.home, self.display if display else None,
-                          self.logs, env, accessibility)
+                          self.logs, env, accessibility, args)
         program.start()
         self.addCleanup(program.stop)
         return program
@@ -84,14 +94,14 @@ class ProgramTestCase(unittest.TestCase):
         self.open_menu_bar(program, window)
         self.press(*(["Right"] * menu + ["Down"] * position + ["Return"]))
 
-    def assert_centred_in_work_area(self, window):
-        """The whole frame, title bar included, in the middle of the work area (±1 px)."""
+    def assert_centred_in_work_area(self, window, delta=1):
+        """The whole frame, title bar included, in the middle of the work area (±delta px)."""
         area_x, area_y, area_w, area_h = self.display.work_area()
         frame_x, frame_y, frame_w, frame_h = window.frame_rect
         self.assertNotEqual(window.frame, (0, 0, 0, 0), "the window manager drew no frame")
-        self.assertAlmostEqual(frame_x - area_x, area_x + area_w - (frame_x + frame_w), delta=1,
+        self.assertAlmostEqual(frame_x - area_x, area_x + area_w - (frame_x + frame_w), delta=delta,
                                msg=f"frame {window.frame_rect} not centred across {area_w} px")
-        self.assertAlmostEqual(frame_y - area_y, area_y + area_h - (frame_y + frame_h), delta=1,
+        self.assertAlmostEqual(frame_y - area_y, area_y + area_h - (frame_y + frame_h), delta=delta,
                                msg=f"frame {window.frame_rect} not centred down {area_h} px")
 
 

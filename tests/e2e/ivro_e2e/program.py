@@ -120,8 +120,9 @@ def base_environment():
 
 
 class Program:
-    def __init__(self, binary, home, display, log_dir, extra_env=None, accessibility=None):
+    def __init__(self, binary, home, display, log_dir, extra_env=None, accessibility=None, args=()):
         self.binary = binary
+        self.args = list(args)
         self.home = home
         self.display = display
         self.accessibility = accessibility
@@ -139,10 +140,11 @@ class Program:
         env = {k: v for k, v in env.items() if v is not None}
         self.log_dir.mkdir(parents=True, exist_ok=True)
         runs = len(list(self.log_dir.glob("stderr-*.txt")))
-        self._stdout = open(self.log_dir / f"stdout-{runs}.txt", "wb")
+        self._stdout_path = self.log_dir / f"stdout-{runs}.txt"
+        self._stdout = open(self._stdout_path, "wb")
         self._stderr_path = self.log_dir / f"stderr-{runs}.txt"
         self._stderr = open(self._stderr_path, "wb")
-        self.process = subprocess.Popen([str(self.binary)], env=env, cwd=self.home.home,
+        self.process = subprocess.Popen([str(self.binary), *self.args], env=env, cwd=self.home.home,
                                         stdin=subprocess.DEVNULL,
                                         stdout=self._stdout, stderr=self._stderr)
         return self
@@ -159,6 +161,10 @@ class Program:
             return self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             raise AssertionError(f"ivro-desktop still running after {timeout} s") from None
+
+    def stdout_text(self):
+        self._stdout.flush()
+        return self._stdout_path.read_text(encoding="utf-8", errors="replace")
 
     def stderr_text(self):
         self._stderr.flush()

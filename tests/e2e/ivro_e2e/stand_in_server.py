@@ -87,6 +87,32 @@ async function attempt(command, args) {
 })();
 """
 
+# Pages that ask for what a web application may want of the desktop, each reporting what it got.
+PERMISSION_PAGE_SCRIPTS = {
+    "/avisos": """
+// Asked on the user's first key, as sites ask for notifications on an action of the user's.
+window.addEventListener("keydown", async () => {
+  const before = Notification.permission;
+  const result = await Notification.requestPermission();
+  report({event: "notification-permission", before, result, permission: Notification.permission});
+  if (result === "granted") {
+    new Notification("Pedido nuevo", {body: "El pedido 1042 está listo.", tag: "pedido-1042"});
+  }
+}, {once: true});
+""",
+    # The position itself never comes under test (no location service there): a refusal ends
+    # with code 1, an allowed request with another code.
+    "/ubicacion": """
+loadReported.then(() => navigator.geolocation.getCurrentPosition(
+  () => report({event: "location", outcome: "position"}),
+  (error) => report({event: "location", outcome: "error", code: error.code}),
+  {timeout: 5000}));
+""",
+}
+# /otro-origen/<page> sends the window to <page> of the same server under another origin
+# (localhost instead of 127.0.0.1), the way a server passes the user on to another site.
+OTHER_ORIGIN_PREFIX = "/otro-origen"
+
 
 @dataclasses.dataclass(frozen=True)
 class Request:
@@ -133,6 +159,11 @@ class StandInServer:
     @property
     def origin(self):
         return f"http://127.0.0.1:{self.port}"
+
+    @property
+    def other_origin(self):
+        """The same server under another origin."""
+        return f"http://localhost:{self.port}"
 
     def start(self):
         self._thread.start()
@@ -193,6 +224,7 @@ class StandInServer:
         if path == DOWNLOADS_PAGE:
             scripts += self.downloads.next_page_script()
         scripts += _PAGE_SCRIPTS.get(path, "")
+        scripts += PERMISSION_PAGE_SCRIPTS.get(path, "")
         return (f"<!doctype html><html lang=\"es\"><head><meta charset=\"utf-8\">"
                 f"<title>Servidor IVRO de prueba</title></head>"
                 f"<body style=\"font: 24px sans-serif; background: #1d3557; color: #f1faee\">"
@@ -243,6 +275,11 @@ class StandInServer:
                     return
                 if request.path == DOWNLOAD_PATH:
                     server.downloads.answer(self, request)
+                    return
+                if request.path.startswith(OTHER_ORIGIN_PREFIX + "/"):
+                    page = request.path.removeprefix(OTHER_ORIGIN_PREFIX)
+                    self._send(302, b"", "text/plain",
+                               [("Location", f"{server.other_origin}{page}")])
                     return
                 if hostile := hostile_response(server, request):
                     self._send(*hostile)
