@@ -6,8 +6,11 @@
 
 namespace ivro::shell::gtk {
 
-// Asks the desktop to open the address with its default handler. GIO hands the address over
-// as one argument of the handler's command line; no command interpreter reads it.
+// Asks the desktop to open the address with the program registered for its scheme (the
+// default browser for web addresses, the mail program for mailto:). The address is handed
+// over as the one argument of that program's command line; no command interpreter reads it,
+// and it is never opened as a file. Schemes the desktop may not be asked for (see
+// desktop_may_open) and schemes no program is registered for start nothing.
 [[nodiscard]] std::expected<void, std::string> launch_default_handler(std::string_view uri);
 
 }  // namespace ivro::shell::gtk

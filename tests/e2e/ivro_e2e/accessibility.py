@@ -14,6 +14,7 @@ from .polling import wait_until
 HERE = pathlib.Path(__file__).resolve().parent
 READER = HERE / "accessible_menus.py"
 DOWNLOAD_BAR_READER = HERE / "accessible_download_bar.py"
+PAGE_READER = HERE / "accessible_page.py"
 # The accessibility client library comes as Debian's python3-gi, which belongs to Debian's
 # own interpreter, whichever interpreter runs the suite.
 READER_PYTHON = "/usr/bin/python3"
@@ -68,6 +69,11 @@ class AccessibilityBus:
         accessible_download_bar.py), after pressing the button named `press` in the bar on
         screen when one is named."""
         return self._read(DOWNLOAD_BAR_READER, pid, *([press] if press else []))
+
+    def pages_of(self, pid):
+        """The web page of each accessible window of process `pid`: its headings, texts and
+        buttons (see accessible_page.py)."""
+        return self._read(PAGE_READER, pid)
 
     def _read(self, reader, pid, *args):
         env = {k: v for k, v in os.environ.items() if not k.startswith(("DBUS_", "XDG_"))}
