@@ -6,6 +6,17 @@
 #include "shell/link_route.hpp"
 
 namespace ivro::shell::gtk {
+namespace {
+
+std::expected<void, std::string> launch_with(GAppInfo* handler, const char* uri) {
+  GList one{.data = const_cast<char*>(uri), .next = nullptr, .prev = nullptr};
+  GError* raw_error = nullptr;
+  if (g_app_info_launch_uris(handler, &one, nullptr, &raw_error)) return {};
+  GErrorPtr error(raw_error);
+  return std::unexpected(error ? std::string(error->message) : std::string("unknown error"));
+}
+
+}  // namespace
 
 std::expected<void, std::string> launch_default_handler(std::string_view uri) {
   const std::string text(uri);
@@ -20,11 +31,17 @@ std::expected<void, std::string> launch_default_handler(std::string_view uri) {
   // handles would treat the address as a file and open whatever it names.
   auto handler = adopt_ref(g_app_info_get_default_for_uri_scheme(lower.get()));
   if (!handler) return std::unexpected("ningún programa abre las direcciones " + std::string(lower.get()) + ":");
-  GList one{.data = const_cast<char*>(text.c_str()), .next = nullptr, .prev = nullptr};
+  return launch_with(handler.get(), text.c_str());
+}
+
+std::expected<void, std::string> open_folder(const std::filesystem::path& folder) {
   GError* raw_error = nullptr;
-  if (g_app_info_launch_uris(handler.get(), &one, nullptr, &raw_error)) return {};
+  GCharPtr uri(g_filename_to_uri(folder.c_str(), nullptr, &raw_error));
   GErrorPtr error(raw_error);
-  return std::unexpected(error ? std::string(error->message) : std::string("unknown error"));
+  if (!uri) return std::unexpected(error ? std::string(error->message) : std::string("unknown error"));
+  auto handler = adopt_ref(g_app_info_get_default_for_type("inode/directory", FALSE));
+  if (!handler) return std::unexpected(std::string("ningún programa abre carpetas"));
+  return launch_with(handler.get(), uri.get());
 }
 
 }  // namespace ivro::shell::gtk

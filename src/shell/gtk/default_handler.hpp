@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,9 @@ namespace ivro::shell::gtk {
 // and it is never opened as a file. Schemes the desktop may not be asked for (see
 // desktop_may_open) and schemes no program is registered for start nothing.
 [[nodiscard]] std::expected<void, std::string> launch_default_handler(std::string_view uri);
+
+// Asks the desktop to show a folder of the program's own choosing (the downloads folder) with
+// the program registered for folders, handed the folder's address as its one argument.
+[[nodiscard]] std::expected<void, std::string> open_folder(const std::filesystem::path& folder);
 
 }  // namespace ivro::shell::gtk
