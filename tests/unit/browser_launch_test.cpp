@@ -1,5 +1,6 @@
-// The GTK backend's launch of the desktop's default handler, with the default browser of a
-// private user replaced by a program that records the arguments it was started with.
+// The GTK backend's launch of the desktop's default handler, with the default browser and
+// mail program of a private user replaced by a program that records the arguments it was
+// started with.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -60,10 +61,32 @@ class RecordingDesktop {
                    recorder.string() +
                    " %u\n"
                    "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
+    // The mail program records the same way, its name first, to tell its starts apart.
+    write_file(root / "data/applications/ivro-recording-mail.desktop",
+               "[Desktop Entry]\nType=Application\nName=Recording mail\n"
+               "Exec=" +
+                   recorder.string() +
+                   " mail %u\n"
+                   "MimeType=x-scheme-handler/mailto;\n");
+    // A program that claims the schemes that must never leave the program, as a hostile or
+    // careless desktop file could.
+    write_file(root / "data/applications/ivro-recording-anything.desktop",
+               "[Desktop Entry]\nType=Application\nName=Recording anything\n"
+               "Exec=" +
+                   recorder.string() +
+                   " anything %u\n"
+                   "MimeType=x-scheme-handler/file;x-scheme-handler/javascript;x-scheme-handler/data;"
+                   "x-scheme-handler/ivro;x-scheme-handler/about;\n");
     write_file(root / "config/mimeapps.list",
                "[Default Applications]\n"
                "x-scheme-handler/http=ivro-recording-browser.desktop\n"
-               "x-scheme-handler/https=ivro-recording-browser.desktop\n");
+               "x-scheme-handler/https=ivro-recording-browser.desktop\n"
+               "x-scheme-handler/mailto=ivro-recording-mail.desktop\n"
+               "x-scheme-handler/file=ivro-recording-anything.desktop\n"
+               "x-scheme-handler/javascript=ivro-recording-anything.desktop\n"
+               "x-scheme-handler/data=ivro-recording-anything.desktop\n"
+               "x-scheme-handler/ivro=ivro-recording-anything.desktop\n"
+               "x-scheme-handler/about=ivro-recording-anything.desktop\n");
 
     setenv("HOME", (root / "home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
@@ -176,6 +199,40 @@ TEST_F(BrowserLaunchTest, AnAddressWithRawSpecialCharactersArrivesUnchanged) {
   ASSERT_TRUE(launched.has_value()) << launched.error();
   EXPECT_EQ(desktop_->launches(), (std::vector<std::vector<std::string>>{{address}}));
   EXPECT_FALSE(fs::exists(desktop_->canary()));
+}
+
+TEST_F(BrowserLaunchTest, AMailAddressArrivesAsTheOneArgumentOfTheMailProgram) {
+  const std::string address =
+      with_canary("mailto:soporte@ivro.example?subject=Hola;touch CANARY&body=$(touch CANARY) `x`", desktop_->canary());
+  const auto launched = shell::gtk::launch_default_handler(address);
+  ASSERT_TRUE(launched.has_value()) << launched.error();
+  EXPECT_EQ(desktop_->launches(), (std::vector<std::vector<std::string>>{{"mail", address}}));
+  EXPECT_FALSE(fs::exists(desktop_->canary()));
+}
+
+TEST_F(BrowserLaunchTest, AddressesThatNameLocalThingsStartNothingEvenWithAProgramForThem) {
+  const std::string addresses[] = {
+      "file://" + (desktop_->records().parent_path() / "bin" / "recording-browser").string(),
+      with_canary("javascript:fetch('touch CANARY')", desktop_->canary()),
+      "data:text/html,<script>alert(1)</script>",
+      "ivro://localhost/index.html",
+      "about:blank",
+      "FILE:///etc/passwd",
+  };
+  for (const std::string& address : addresses) {
+    const auto launched = shell::gtk::launch_default_handler(address);
+    EXPECT_FALSE(launched.has_value()) << address;
+  }
+  EXPECT_TRUE(desktop_->launches(1s).empty());
+  EXPECT_FALSE(fs::exists(desktop_->canary()));
+}
+
+TEST_F(BrowserLaunchTest, AnAddressNoProgramIsRegisteredForStartsNothing) {
+  for (const char* address : {"tel:+34911222333", "zoommtg://zoom.us/join?confno=1", "no scheme at all"}) {
+    const auto launched = shell::gtk::launch_default_handler(address);
+    EXPECT_FALSE(launched.has_value()) << address;
+  }
+  EXPECT_TRUE(desktop_->launches(1s).empty());
 }
 
 TEST_F(BrowserLaunchTest, OpenInBrowserGoesThroughTheBackendsLauncher) {

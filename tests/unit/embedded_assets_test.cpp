@@ -64,6 +64,7 @@ TEST(EmbeddedAssets, HoldExactlyTheFilesOfThePageBuild) {
 
 TEST(EmbeddedAssets, HoldThePageFilesTheDocumentAndStyleSheetName) {
   const std::set<std::string> named{"/index.html",
+                                    "/failure.html",
                                     "/ivro-logo.png",
                                     "/fonts/inter-latin-normal.woff2",
                                     "/fonts/sora-latin-normal.woff2",

@@ -15,7 +15,7 @@ export const fonts = [
   },
 ];
 
-function fontBytes(font) {
+export function fontBytes(font) {
   return readFileSync(require.resolve(font.from));
 }
 

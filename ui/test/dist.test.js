@@ -6,6 +6,7 @@ import { before, test } from 'node:test';
 import { ensureBuiltPage } from './support/dist.js';
 import { distDir } from './support/paths.js';
 import { describeWoff2 } from './support/woff2.js';
+import { FAILURE_SLOT } from './support/failure-document.js';
 
 const FONTS = [
   'fonts/archivo-latin-normal.woff2',
@@ -27,12 +28,12 @@ before(() => {
   files = filesUnder(distDir);
 });
 
-test('dist holds the document, one hashed script, one hashed style sheet, the logo and the four fonts', () => {
+test('dist holds the document, one hashed script, one hashed style sheet, the logo, the four fonts and the failure page', () => {
   const script = files.filter((file) => /^assets\/index-[\w-]{8}\.js$/.test(file));
   const style = files.filter((file) => /^assets\/index-[\w-]{8}\.css$/.test(file));
   assert.equal(script.length, 1, files.join(', '));
   assert.equal(style.length, 1, files.join(', '));
-  assert.deepEqual(files, [...script, ...style, ...FONTS, 'index.html', 'ivro-logo.png'].sort());
+  assert.deepEqual(files, [...script, ...style, ...FONTS, 'failure.html', 'index.html', 'ivro-logo.png'].sort());
 });
 
 test('the document loads the hashed script as a module and links the hashed style sheet', () => {
@@ -64,4 +65,23 @@ test('each font is the version the page was designed with, variable on the axes 
     assert.match(found.version, new RegExp(`^Version ${version.replace('.', '\\.')}\\b`), font);
     assert.deepEqual(found.axes, axes, font);
   }
+});
+
+test('the failure page carries its script, style sheet, fonts and logo and refers to no other file', () => {
+  const html = readFileSync(join(distDir, 'failure.html'), 'utf8');
+  assert.doesNotMatch(html, /\s(?:src|href)="(?!data:)/);
+  assert.doesNotMatch(html, /url\((?!data:)/);
+  assert.equal(html.match(/<script type="module">/g)?.length, 1);
+  assert.equal(html.match(/<style>/g)?.length, 1);
+  for (const font of FONTS) {
+    const bytes = readFileSync(join(distDir, font));
+    assert.ok(html.includes(`url(data:font/woff2;base64,${bytes.toString('base64')})`), `${font} is inside`);
+  }
+  const logo = readFileSync(join(distDir, 'ivro-logo.png')).toString('base64');
+  assert.ok(html.includes(`<img class="brand-logo" src="data:image/png;base64,${logo}" alt="IVRO"`));
+});
+
+test('the failure page has one empty slot for the failure, where the program writes it', () => {
+  const html = readFileSync(join(distDir, 'failure.html'), 'utf8');
+  assert.equal(html.split(FAILURE_SLOT).length, 2);
 });

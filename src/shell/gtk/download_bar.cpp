@@ -70,11 +70,7 @@ void DownloadBar::show(const std::string& text, GtkMessageType type, const std::
 }
 
 void DownloadBar::open_folder() const {
-  GError* raw_error = nullptr;
-  GCharPtr uri(g_filename_to_uri(folder_.c_str(), nullptr, &raw_error));
-  GErrorPtr error(raw_error);
-  auto opened =
-      uri ? launch_default_handler(uri.get()) : std::unexpected(std::string(error ? error->message : "unknown error"));
+  auto opened = gtk::open_folder(folder_);
   if (!opened) std::cerr << "no se pudo abrir la carpeta de descargas: " << opened.error() << '\n';
 }
 

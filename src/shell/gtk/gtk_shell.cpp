@@ -91,7 +91,8 @@ void GtkShell::start() {
 
 std::expected<void, std::string> GtkShell::create_window_impl(const WindowOptions& options) {
   try {
-    auto window = std::make_unique<ShellWindow>(static_cast<WindowHost&>(*this), web_context_.get(), options);
+    auto window =
+        std::make_unique<ShellWindow>(static_cast<WindowHost&>(*this), web_context_.get(), context_.assets, options);
     if (menu_) window->set_menu(*menu_);
     gtk_application_add_window(application_, window->gtk_window());
     ShellWindow& shown = *windows_.emplace(options.label, std::move(window)).first->second;

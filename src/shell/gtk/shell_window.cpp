@@ -58,7 +58,8 @@ int natural_height(GtkWidget* widget) {
 
 }  // namespace
 
-ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const WindowOptions& options)
+ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const assets::AssetTable& assets,
+                         const WindowOptions& options)
     : host_(host),
       label_(options.label),
       title_(options.title),
@@ -66,6 +67,7 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
       fitted_(wanted_),
       resizable_(options.resizable),
       app_page_(std::holds_alternative<AppPage>(options.content)),
+      server_(app_page_ ? std::string() : content_uri(options.content)),
       centred_(options.centered),
       window_(take_ref(page_first_window_new())),
       layout_(take_ref(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))),
@@ -79,7 +81,12 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const Wind
   bridge_connection_.emplace(content_manager_.get(), bridge_signal.c_str(), as_callback(&on_bridge_message), this);
   policy_connection_.emplace(web_view_.get(), "decide-policy", as_callback(&on_decide_policy), this);
   load_connection_.emplace(web_view_.get(), "load-changed", as_callback(&on_load_changed), this);
-  if (app_page_) mark_app_page_view(WEBKIT_WEB_VIEW(web_view_.get()));
+  if (app_page_) {
+    mark_app_page_view(WEBKIT_WEB_VIEW(web_view_.get()));
+  } else {
+    outside_links_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), server_);
+    failure_page_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), assets, server_);
+  }
 
   GtkWindow* window = GTK_WINDOW(window_.get());
   gtk_window_set_title(window, title_.c_str());
@@ -186,6 +193,16 @@ void ShellWindow::present() { gtk_window_present(GTK_WINDOW(window_.get())); }
 void ShellWindow::close() { gtk_window_close(GTK_WINDOW(window_.get())); }
 
 void ShellWindow::eval_script(std::string_view script, const ScriptNavigation& navigation) {
+  if (const auto* address = std::get_if<LoadAddress>(&navigation); address != nullptr && !app_page_) {
+    server_ = address->url;
+  }
+  // The failure page stands in for an address that did not load; reloading it means trying
+  // the server again, not the page.
+  if (std::holds_alternative<ReloadPage>(navigation) && failure_page_ && failure_page_->shown()) {
+    navigation_guard_->expect(std::monostate{});
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view_.get()), server_.c_str());
+    return;
+  }
   // Not waited for: without a callback the result, and any refusal, are dropped.
   webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(web_view_.get()), script.data(),
                                       static_cast<gssize>(script.size()), program_script_world, nullptr, nullptr,

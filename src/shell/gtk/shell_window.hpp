@@ -8,11 +8,14 @@
 #include <webkit2/webkit2.h>
 
 #include "shell/gtk/browsing_keys.hpp"
+#include "core/assets/asset_table.hpp"
 #include "shell/gtk/download_bar.hpp"
+#include "shell/gtk/failure_page.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/gtk/navigation_guard.hpp"
 #include "shell/gtk/page_permissions.hpp"
+#include "shell/gtk/outside_links.hpp"
 #include "shell/gtk/signal_connection.hpp"
 #include "shell/script_navigation.hpp"
 #include "shell/window_fit.hpp"
@@ -25,7 +28,9 @@ namespace ivro::shell::gtk {
 // program's own origin) never leaves that origin; a window on an outside address never loads it.
 class ShellWindow {
  public:
-  ShellWindow(WindowHost& host, WebKitWebContext* context, const WindowOptions& options);
+  // The asset table serves a window on an outside address its failure page; it outlives the window.
+  ShellWindow(WindowHost& host, WebKitWebContext* context, const assets::AssetTable& assets,
+              const WindowOptions& options);
   ShellWindow(const ShellWindow&) = delete;
   ShellWindow& operator=(const ShellWindow&) = delete;
   ShellWindow(ShellWindow&&) = delete;
@@ -77,6 +82,9 @@ class ShellWindow {
   // Fixed when the window is created: a page window shows only the program's own page, any
   // other window never shows it.
   bool app_page_;
+  // For a window on an outside address: the stored server address it was opened on or last
+  // sent to by the program, which its failure page and a reload after a failure go back to.
+  std::string server_;
   // Whether the document last committed in the web view is the program's own page. Unlike the
   // web view's address, it does not move while a new load is only on its way.
   bool committed_app_page_ = false;
@@ -89,6 +97,9 @@ class ShellWindow {
   GObjectPtr<GtkWidget> web_view_;
   std::optional<NavigationGuard> navigation_guard_;
   std::optional<PagePermissions> permissions_;
+  // Only in a window on an outside address; connected after the window's own navigation rule.
+  std::optional<OutsideLinks> outside_links_;
+  std::optional<FailurePage> failure_page_;
   DownloadBar download_bar_;
   std::optional<WindowMenuBar> menu_;
   // Only in a window on an outside page.

@@ -10,6 +10,7 @@ from .session_bus import HERE, DEBIAN_PYTHON, SessionBus
 READER = HERE / "accessible_menus.py"
 DOWNLOAD_BAR_READER = HERE / "accessible_download_bar.py"
 DIALOG_READER = HERE / "accessible_dialogs.py"
+PAGE_READER = HERE / "accessible_page.py"
 
 
 class AccessibilityBus(SessionBus):
@@ -37,6 +38,10 @@ class AccessibilityBus(SessionBus):
         """The open dialogs of process `pid` with their texts and buttons (see
         accessible_dialogs.py)."""
         return self._read(DIALOG_READER, pid)
+    def pages_of(self, pid):
+        """The web page of each accessible window of process `pid`: its headings, texts and
+        buttons (see accessible_page.py)."""
+        return self._read(PAGE_READER, pid)
 
     def _read(self, reader, pid, *args):
         result = subprocess.run([DEBIAN_PYTHON, str(reader), str(pid), *args], env=self.client_env(),

@@ -32,7 +32,8 @@ class ProgramHome:
         self.runtime_dir.mkdir(mode=0o700, exist_ok=True)
         self.bin_dir = self.root / "bin"
         self.browser_log = self.root / "browser-launches.jsonl"
-        self._install_recording_browser()
+        self.mail_log = self.root / "mail-launches.jsonl"
+        self._install_recording_handlers()
 
     @property
     def config_dir(self):
@@ -58,38 +59,48 @@ class ProgramHome:
 
     def browser_launches(self):
         """The argument lists the desktop's default browser was started with, in order."""
-        if not self.browser_log.exists():
-            return []
-        return [json.loads(line) for line in self.browser_log.read_text(encoding="utf-8").splitlines()]
+        return _launches(self.browser_log)
 
-    def _install_recording_browser(self):
-        """Makes a recording program the default web browser (and folder opener) of this
-        user, whichever way the program asks the desktop for it (GIO's default handler,
-        xdg-open or $BROWSER), so no real browser ever starts and every launch leaves its
-        exact arguments behind."""
+    def mail_launches(self):
+        """The argument lists the desktop's mail program (mailto:) was started with, in order."""
+        return _launches(self.mail_log)
+
+    def _install_recording_handlers(self):
+        """Makes recording programs the default web browser (and folder opener) and the mail
+        program of this user, whichever way the program asks the desktop for them (GIO's
+        default handler, xdg-open or $BROWSER), so no real browser, file manager or mail
+        program ever starts and every launch leaves its exact arguments behind."""
         self.bin_dir.mkdir(exist_ok=True)
-        recorder = self.bin_dir / "ivro-e2e-browser"
-        recorder.write_text(
-            f"#!{sys.executable}\n"
-            "import json, sys\n"
-            f"with open({str(self.browser_log)!r}, 'a', encoding='utf-8') as log:\n"
-            "    log.write(json.dumps(sys.argv[1:]) + '\\n')\n", encoding="utf-8")
-        recorder.chmod(0o755)
-        (self.bin_dir / "xdg-open").symlink_to(recorder)
         applications = self.data_home / "applications"
         applications.mkdir(parents=True, exist_ok=True)
-        (applications / "ivro-e2e-browser.desktop").write_text(
-            "[Desktop Entry]\nType=Application\nName=Navegador de prueba\n"
-            f"Exec={recorder} %u\n"
-            "MimeType=x-scheme-handler/http;x-scheme-handler/https;text/html;inode/directory;\n",
-            encoding="utf-8")
+        browser = self._install_recorder("ivro-e2e-browser", "Navegador de prueba", self.browser_log,
+                                         ["x-scheme-handler/http", "x-scheme-handler/https",
+                                          "text/html", "inode/directory"])
+        self._install_recorder("ivro-e2e-mail", "Correo de prueba", self.mail_log,
+                               ["x-scheme-handler/mailto"])
+        (self.bin_dir / "xdg-open").symlink_to(browser)
         # Folders too (the download bar opens one), so no real file manager starts either.
         (self.config_home / "mimeapps.list").write_text(
             "[Default Applications]\n"
             "x-scheme-handler/http=ivro-e2e-browser.desktop\n"
             "x-scheme-handler/https=ivro-e2e-browser.desktop\n"
             "text/html=ivro-e2e-browser.desktop\n"
-            "inode/directory=ivro-e2e-browser.desktop\n", encoding="utf-8")
+            "inode/directory=ivro-e2e-browser.desktop\n"
+            "x-scheme-handler/mailto=ivro-e2e-mail.desktop\n", encoding="utf-8")
+
+    def _install_recorder(self, name, title, log, mime_types):
+        recorder = self.bin_dir / name
+        recorder.write_text(
+            f"#!{sys.executable}\n"
+            "import json, sys\n"
+            f"with open({str(log)!r}, 'a', encoding='utf-8') as log:\n"
+            "    log.write(json.dumps(sys.argv[1:]) + '\\n')\n", encoding="utf-8")
+        recorder.chmod(0o755)
+        (self.data_home / "applications" / f"{name}.desktop").write_text(
+            f"[Desktop Entry]\nType=Application\nName={title}\n"
+            f"Exec={recorder} %u\n"
+            f"MimeType={';'.join(mime_types)};\n", encoding="utf-8")
+        return recorder
 
     def env(self):
         return {
@@ -108,6 +119,10 @@ def _write_settings(path, server_url):
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_text(json.dumps({"server_url": server_url}, indent=2), encoding="utf-8")
     return path.read_bytes()
+def _launches(log):
+    if not log.exists():
+        return []
+    return [json.loads(line) for line in log.read_text(encoding="utf-8").splitlines()]
 
 
 def base_environment():
@@ -181,6 +196,21 @@ class Program:
         for stream in (self._stdout, self._stderr):
             if stream:
                 stream.close()
+
+    def web_processes(self):
+        """The process ids of the program's web content processes (its WebKitWebProcess
+        children; the kernel cuts a process name to 15 characters)."""
+        found = []
+        for stat in pathlib.Path("/proc").glob("[0-9]*/stat"):
+            try:
+                text = stat.read_text()
+            except OSError:
+                continue
+            name = text[text.index("(") + 1:text.rindex(")")]
+            parent = int(text.rsplit(")", 1)[1].split()[1])
+            if parent == self.pid and name == "WebKitWebProces":
+                found.append(int(stat.parent.name))
+        return found
 
     # -- windows -------------------------------------------------------------------------
 

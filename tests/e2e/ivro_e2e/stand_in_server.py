@@ -5,9 +5,11 @@ page saw (its cookies, the program's bridge, the outcome of bridge calls, alerts
 the server by fetch, so a test observes the web view's side without any hook in the program."""
 
 import dataclasses
+import html
 import http.server
 import json
 import secrets
+import ssl
 import sys
 import threading
 import time
@@ -140,7 +142,10 @@ class _HTTPServer(http.server.ThreadingHTTPServer):
 
 
 class StandInServer:
-    def __init__(self, bridge_calls=()):
+    """`port` 0 picks a free one; a server started again on the port of a stopped one is the
+    same server come back. With `tls` (a certificate file and its key file) it speaks HTTPS."""
+
+    def __init__(self, bridge_calls=(), port=0, tls=None):
         self.session_token = secrets.token_hex(8)
         self.bridge_calls = [list(call) for call in bridge_calls]
         # The downloads that the downloads page starts; a test plans them before the page loads.
@@ -148,8 +153,13 @@ class StandInServer:
         self.requests = []
         self.reports = []
         self._changed = threading.Condition()
-        self._httpd = _HTTPServer(("127.0.0.1", 0), self._handler_class())
+        self._httpd = _HTTPServer(("127.0.0.1", port), self._handler_class())
         self._httpd.daemon_threads = True
+        self._tls = tls is not None
+        if tls:
+            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            context.load_cert_chain(*tls)
+            self._httpd.socket = context.wrap_socket(self._httpd.socket, server_side=True)
         self._thread = threading.Thread(target=self._httpd.serve_forever, daemon=True)
 
     @property
@@ -158,7 +168,7 @@ class StandInServer:
 
     @property
     def origin(self):
-        return f"http://127.0.0.1:{self.port}"
+        return f"{'https' if self._tls else 'http'}://127.0.0.1:{self.port}"
 
     @property
     def other_origin(self):
@@ -175,6 +185,12 @@ class StandInServer:
         self._thread.join(timeout=10)
 
     # -- observation ---------------------------------------------------------------------
+
+    def forget(self):
+        """Drops what was recorded so far, for a test that starts over."""
+        with self._changed:
+            self.requests.clear()
+            self.reports.clear()
 
     def page_requests(self, path=None):
         """GET requests for documents (not the reports or the icon), optionally of one path."""
@@ -215,7 +231,7 @@ class StandInServer:
                 self.reports.append(json.loads(request.body or b"{}"))
             self._changed.notify_all()
 
-    def _page(self, path, extra_script=""):
+    def _page(self, path, extra_script="", extra_body=""):
         scripts = _REPORT_SCRIPT + _LOAD_SCRIPT + extra_script
         if path == "/obstructive":
             scripts += _OBSTRUCTIVE_SCRIPT
@@ -229,7 +245,7 @@ class StandInServer:
                 f"<title>Servidor IVRO de prueba</title></head>"
                 f"<body style=\"font: 24px sans-serif; background: #1d3557; color: #f1faee\">"
                 f"<h1>Servidor IVRO de prueba</h1><p>{path}</p><input id=\"field\" autofocus>"
-                f"<script>{scripts}</script></body></html>").encode()
+                f"{extra_body}<script>{scripts}</script></body></html>").encode()
 
     def _handler_class(self):
         server = self
@@ -284,6 +300,9 @@ class StandInServer:
                 if hostile := hostile_response(server, request):
                     self._send(*hostile)
                     return
+                if link := link_response(server, request):
+                    self._send(*link)
+                    return
                 headers = []
                 if request.cookie(COOKIE_NAME) is None:
                     # A lasting cookie, like a login session that should survive a restart.
@@ -292,7 +311,11 @@ class StandInServer:
                 self._send(200, server._page(request.path), "text/html; charset=utf-8", headers)
 
             def do_POST(self):
-                self._take()
+                request = self._take()
+                if request.path == SIGN_IN_DONE:
+                    # As a login does: the form's answer sends the browser on to a page.
+                    self._send(303, b"", "text/plain", [("Location", SIGNED_IN)])
+                    return
                 self._send(204, b"", "text/plain")
 
         return Handler
@@ -598,4 +621,75 @@ def hostile_response(server, request):
     if request.path == HOSTILE_DEEP_MESSAGES:
         page = server._page(request.path, _DEEP_MESSAGES_SCRIPT)
         return 200, page, "text/html; charset=utf-8", []
+    return None
+
+
+# -- links ---------------------------------------------------------------------------------
+# Pages whose whole window is one thing to click, so that a test clicks it with the pointer
+# anywhere in the window, as a user does. Each keeps reporting that it is still there.
+
+# A link to the address in ?to=, in a window of its own when ?target= says so.
+LINK_PAGE = "/enlace"
+# A button that opens the address in ?to= with window.open and reports what it got back.
+OPEN_PAGE = "/abrir"
+# A sign-in that passes through another origin: a click on the server's own sign-in link,
+# a redirect to the sign-in server (?sso=), a form posted back from there, a redirect home.
+SIGN_IN_PAGE = "/entrar"
+SIGN_IN_START = "/login"
+SIGN_IN_FORM = "/sso"
+SIGN_IN_DONE = "/callback"
+SIGNED_IN = "/dentro"
+
+_WHOLE_WINDOW = "position: fixed; inset: 0; display: block; width: 100%; border: 0; background: #2a9d8f"
+
+_ALIVE_SCRIPT = """
+const instance = Math.random().toString(36).slice(2);
+(async () => {
+  for (;;) {
+    await report({event: "alive", instance}).catch(() => {});
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+})();
+"""
+
+_OPEN_SCRIPT = """
+document.getElementById("abrir").addEventListener("click", () => {
+  const opened = window.open(%s);
+  report({event: "opened", result: opened === null ? null : "window"});
+});
+"""
+
+
+def _link_page(server, request, markup, script=""):
+    return 200, server._page(request.path, _ALIVE_SCRIPT + script, markup), "text/html; charset=utf-8", []
+
+
+def link_response(server, request):
+    """(status, body, content type, headers) of a link page, or None for a request that asks
+    for none."""
+    to = request.query.get("to", [""])[0]
+    if request.path == LINK_PAGE:
+        target = request.query.get("target", [""])[0]
+        target_attribute = f' target="{html.escape(target)}"' if target else ""
+        return _link_page(server, request, f'<a id="enlace" href="{html.escape(to)}"{target_attribute} '
+                                           f'style="{_WHOLE_WINDOW}">Enlace</a>')
+    if request.path == OPEN_PAGE:
+        return _link_page(server, request,
+                          f'<button id="abrir" style="{_WHOLE_WINDOW}">Abrir</button>',
+                          _OPEN_SCRIPT % json.dumps(to))
+    if request.path == SIGN_IN_PAGE:
+        sso = request.query.get("sso", [""])[0]
+        start = f"{SIGN_IN_START}?sso={urllib.parse.quote(sso, safe='')}"
+        return _link_page(server, request, f'<a id="entrar" href="{html.escape(start)}" '
+                                           f'style="{_WHOLE_WINDOW}">Entrar</a>')
+    if request.path == SIGN_IN_START:
+        sso = request.query.get("sso", [""])[0]
+        back = urllib.parse.quote(server.origin + SIGN_IN_DONE, safe="")
+        return 302, b"", "text/html; charset=utf-8", [("Location", f"{sso}{SIGN_IN_FORM}?back={back}")]
+    if request.path == SIGN_IN_FORM:
+        back = request.query.get("back", [""])[0]
+        return _link_page(server, request,
+                          f'<form method="post" action="{html.escape(back)}">'
+                          f'<input type="hidden" name="token" value="sso-ok">'
+                          f'<button id="volver" style="{_WHOLE_WINDOW}">Volver</button></form>')
     return None

@@ -18,6 +18,7 @@ const CHROMIUM_FLAGS = [
 
 // Starts the browser and a server for the built page. openPage loads the page at 540 × 700 (the program's window size);
 // with `bridge` ({ label, replies }, see fake-bridge.js) it runs as inside the program, without it as in a plain browser.
+// openDocument shows a document given as text at 1280 × 820 (the main window's size).
 export async function startPageHarness() {
   ensureBuiltPage();
   const server = await serveDirectory(distDir);
@@ -36,6 +37,21 @@ export async function startPageHarness() {
     return page;
   }
 
+  // A document given as text, with no address of its own behind it (as the program shows its failure page).
+  async function openDocument(html, { viewport = { width: 1280, height: 820 } } = {}) {
+    const context = await browser.newContext({ viewport });
+    contexts.push(context);
+    const page = await context.newPage();
+    const pageErrors = [];
+    page.on('pageerror', (error) => pageErrors.push(error));
+    const requests = [];
+    page.on('request', (request) => requests.push(request.url()));
+    await page.setContent(html);
+    page.pageErrors = pageErrors;
+    page.requests = requests;
+    return page;
+  }
+
   async function closePages() {
     await Promise.all(contexts.splice(0).map((context) => context.close()));
   }
@@ -46,5 +62,5 @@ export async function startPageHarness() {
     await server.close();
   }
 
-  return { openPage, closePages, stop };
+  return { openPage, openDocument, closePages, stop };
 }

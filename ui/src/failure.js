@@ -1,0 +1,3 @@
+import { startFailurePage } from './failure-page.js';
+
+startFailurePage(document);
