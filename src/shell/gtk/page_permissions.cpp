@@ -34,25 +34,22 @@ std::optional<Device> device_of(WebKitPermissionRequest* request) {
 
 }  // namespace
 
-PagePermissions::PagePermissions(WebKitWebView* view, GtkWindow* window)
+PagePermissions::PagePermissions(WebKitWebView* view, GtkWindow* window, const std::string& server)
     : view_(view),
       window_(window),
+      server_(server),
       permission_request_(view, "permission-request", as_callback(&on_permission_request), this),
       show_notification_(view, "show-notification", as_callback(&on_show_notification), this) {
   // Without it the page sees no camera or microphone at all, and asks for none.
   webkit_settings_set_enable_media_stream(webkit_web_view_get_settings(view), TRUE);
 }
 
-void PagePermissions::set_server(const std::string& address) {
-  const OriginPtr origin(webkit_security_origin_new_for_uri(address.c_str()));
-  server_origin_ = origin_text(origin.get());
-}
-
 std::optional<std::string> PagePermissions::server_host_of_page() const {
   const char* uri = webkit_web_view_get_uri(view_);
-  if (uri == nullptr || !server_origin_) return std::nullopt;
+  if (uri == nullptr || server_.empty()) return std::nullopt;
+  const OriginPtr server(webkit_security_origin_new_for_uri(server_.c_str()));
   const OriginPtr origin(webkit_security_origin_new_for_uri(uri));
-  if (origin_text(origin.get()) != *server_origin_) return std::nullopt;
+  if (origin_text(origin.get()) != origin_text(server.get())) return std::nullopt;
   const char* host = webkit_security_origin_get_host(origin.get());
   return std::string(host == nullptr ? "" : host);
 }

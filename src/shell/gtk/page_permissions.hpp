@@ -19,15 +19,14 @@ namespace ivro::shell::gtk {
 // is left to the engine.
 class PagePermissions {
  public:
-  PagePermissions(WebKitWebView* view, GtkWindow* window);
+  // `server` is the address of the server the window shows (empty: none), kept up to date by
+  // the window as the program moves it to another server.
+  PagePermissions(WebKitWebView* view, GtkWindow* window, const std::string& server);
   PagePermissions(const PagePermissions&) = delete;
   PagePermissions& operator=(const PagePermissions&) = delete;
   PagePermissions(PagePermissions&&) = delete;
   PagePermissions& operator=(PagePermissions&&) = delete;
   ~PagePermissions() = default;
-
-  // The address of the server the window shows from now on.
-  void set_server(const std::string& address);
 
  private:
   static gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer self) noexcept;
@@ -40,8 +39,7 @@ class PagePermissions {
 
   WebKitWebView* view_;
   GtkWindow* window_;
-  // The server's origin as the engine writes it; none while the window shows no server.
-  std::optional<std::string> server_origin_;
+  const std::string& server_;
   std::list<PermissionPrompt> prompts_;
   // Declared last: disconnected before anything they use goes.
   SignalConnection permission_request_;

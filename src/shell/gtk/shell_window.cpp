@@ -74,8 +74,7 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
       content_manager_(adopt_ref(webkit_user_content_manager_new())),
       web_view_(take_ref(new_web_view(context, content_manager_.get()))) {
   navigation_guard_.emplace(WEBKIT_WEB_VIEW(web_view_.get()));
-  permissions_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), GTK_WINDOW(window_.get()));
-  if (const auto* server = std::get_if<ExternalPage>(&options.content)) permissions_->set_server(server->url);
+  permissions_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), GTK_WINDOW(window_.get()), server_);
   install_bridge(content_manager_.get(), label_);
   const std::string bridge_signal = "script-message-with-reply-received::" + std::string(bridge_channel);
   bridge_connection_.emplace(content_manager_.get(), bridge_signal.c_str(), as_callback(&on_bridge_message), this);
@@ -208,8 +207,6 @@ void ShellWindow::eval_script(std::string_view script, const ScriptNavigation& n
                                       static_cast<gssize>(script.size()), program_script_world, nullptr, nullptr,
                                       nullptr, nullptr);
   navigation_guard_->expect(navigation);
-  // A load the program starts by script takes the window to another server.
-  if (const auto* load = std::get_if<LoadAddress>(&navigation)) permissions_->set_server(load->url);
 }
 
 void ShellWindow::run_editing_command(const char* command) {
