@@ -9,9 +9,11 @@
 #include "core/identity/package_info.hpp"
 #include "shell/load_default_icon.hpp"
 #include "shell/win32/win32_shell.hpp"
+#include "menu_probe.hpp"
 #include "test_web_view.hpp"
 
 int main() {
+  ivro::testing::start_menu_probe();
   ivro::shell::AppBuilder builder{
       .commands = ivro::program_commands(),
       .setup = ivro::run_setup,

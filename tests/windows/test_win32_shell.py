@@ -26,7 +26,9 @@ EDIT_MENU = ["Deshacer\tCtrl+Z", "Rehacer\tCtrl+Y", None, "Cortar\tCtrl+X", "Cop
 
 
 def wine_env():
-    return dict(os.environ, WINEPREFIX=PREFIX, WINEDEBUG="-all")
+    # Where the program under test writes its menus when the inspector asks (menu_probe.cpp).
+    probe = "Z:" + os.path.join(PREFIX, "drive_c", "ivro-menu-probe.json")  # Wine maps Z: to /
+    return dict(os.environ, WINEPREFIX=PREFIX, WINEDEBUG="-all", IVRO_MENU_PROBE_FILE=probe)
 
 
 def wait_until(condition, what, timeout=TIMEOUT):
@@ -65,7 +67,7 @@ class Win32Shell(unittest.TestCase):
                 folder.mkdir(parents=True)
                 (folder / "settings.json").write_text(json.dumps({"server_url": stored_address}), encoding="utf-8")
         program = subprocess.Popen(["wine", PROGRAM], env=wine_env(), stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.PIPE)
+                                   stderr=subprocess.DEVNULL)
         self.addCleanup(lambda: program.poll() is None and (program.kill(), program.wait()))
         return program
 

@@ -12,10 +12,13 @@
 
 #include <cstdio>
 #include <string>
+#include <fstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+
+#include "menu_probe.hpp"
 #include "platform/wide_text.hpp"
 
 namespace {
@@ -51,33 +54,29 @@ HWND wait_for_window(const wchar_t* title) {
   return nullptr;
 }
 
-std::wstring text_of_menu_item(HMENU menu, int position) {
-  wchar_t text[256]{};
-  GetMenuStringW(menu, static_cast<UINT>(position), text, 256, MF_BYPOSITION);
-  return text;
-}
-
+// Wine keeps a program's menus to its own process, so the program under test describes them
+// itself (menu_probe.cpp): asked through a named event, it writes the menus of its windows,
+// by title, to the file that IVRO_MENU_PROBE_FILE names.
 json menus_of(HWND window) {
-  json menus = json::array();
-  HMENU bar = GetMenu(window);
-  if (bar == nullptr) return menus;
-  for (int at = 0; at < GetMenuItemCount(bar); ++at) {
-    HMENU popup = GetSubMenu(bar, at);
-    json items = json::array();
-    for (int item = 0; popup != nullptr && item < GetMenuItemCount(popup); ++item) {
-      MENUITEMINFOW info{};
-      info.cbSize = sizeof(info);
-      info.fMask = MIIM_FTYPE | MIIM_ID;
-      GetMenuItemInfoW(popup, static_cast<UINT>(item), TRUE, &info);
-      if ((info.fType & MFT_SEPARATOR) != 0) {
-        items.push_back({{"separator", true}});
-      } else {
-        items.push_back({{"id", info.wID}, {"text", utf8_from_wide(text_of_menu_item(popup, item))}});
-      }
-    }
-    menus.push_back({{"label", utf8_from_wide(text_of_menu_item(bar, at))}, {"items", items}});
+  wchar_t title[256]{};
+  wchar_t file[MAX_PATH]{};
+  GetWindowTextW(window, title, 256);
+  if (GetEnvironmentVariableW(L"IVRO_MENU_PROBE_FILE", file, MAX_PATH) == 0) return nullptr;
+  DeleteFileW(file);
+  HANDLE request = OpenEventW(EVENT_MODIFY_STATE, FALSE, ivro::testing::menu_probe_request);
+  HANDLE answered = OpenEventW(SYNCHRONIZE, FALSE, ivro::testing::menu_probe_answered);
+  bool done = false;
+  if (request != nullptr && answered != nullptr) {
+    SetEvent(request);
+    done = WaitForSingleObject(answered, 30000) == WAIT_OBJECT_0;
   }
-  return menus;
+  if (request != nullptr) CloseHandle(request);
+  if (answered != nullptr) CloseHandle(answered);
+  if (!done) return nullptr;
+  std::ifstream in(file, std::ios::binary);
+  const json all = json::parse(in, nullptr, false);
+  const std::string key = utf8_from_wide(title);
+  return all.is_object() && all.contains(key) ? all[key] : json(nullptr);
 }
 
 std::string web_view_text(HWND window) {
@@ -109,7 +108,9 @@ json describe(HWND window) {
 }
 
 bool choose(HWND window, const std::string& label) {
-  for (const auto& menu : menus_of(window)) {
+  const json menus = menus_of(window);
+  if (!menus.is_array()) return false;
+  for (const auto& menu : menus) {
     for (const auto& item : menu["items"]) {
       if (item.contains("text") && item["text"].get<std::string>().starts_with(label) &&
           (item["text"].get<std::string>().size() == label.size() || item["text"].get<std::string>()[label.size()] == '\t')) {
