@@ -1,8 +1,8 @@
 #include "support/temp_dir.hpp"
 
 #include <charconv>
-#include <random>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <system_error>

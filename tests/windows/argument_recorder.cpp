@@ -1,8 +1,8 @@
 // Stands in for a browser in the tests of the browser launch: writes each argument it was
 // given, one a line in UTF-8, to the file that IVRO_RECORDER_OUTPUT names. The text appears
 // there in one rename, so whoever waits for it reads it whole.
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <string>
 

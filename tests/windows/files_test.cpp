@@ -32,7 +32,8 @@ void write_bytes(const fs::path& path, std::string_view bytes) {
 
 std::set<std::string> entries(const fs::path& folder) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(platform::utf8_from_path(entry.path().filename()));
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.insert(platform::utf8_from_path(entry.path().filename()));
   return names;
 }
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "core/text/utf8.hpp"
 #include "platform/system_error_text.hpp"
 #include "platform/thread.hpp"
 #include "platform/utf8_path.hpp"
 #include "platform/wide_text.hpp"
-#include "core/text/utf8.hpp"
 #include "shell/win32/default_handler.hpp"
 #include "shell/win32/known_folders.hpp"
 #include "support/temp_dir.hpp"
@@ -50,7 +50,9 @@ TEST(WideText, RoundTripsTextOutsideAscii) {
   const std::wstring wide = platform::wide_from_utf8(text);
   EXPECT_EQ(wide, L"configuraci\u00F3n \u4E2D\u6587 \U0001F600");
   EXPECT_EQ(platform::utf8_from_wide(wide), text);
-  EXPECT_EQ(platform::wide_from_utf8("a\xFF" "b"), L"a\uFFFDb");
+  EXPECT_EQ(platform::wide_from_utf8("a\xFF"
+                                     "b"),
+            L"a\uFFFDb");
 }
 
 TEST(Utf8Path, NamesTheFileThatTheWideApiSees) {

@@ -7,9 +7,9 @@
 #include "app/commands.hpp"
 #include "app/setup.hpp"
 #include "core/identity/package_info.hpp"
+#include "menu_probe.hpp"
 #include "shell/load_default_icon.hpp"
 #include "shell/win32/win32_shell.hpp"
-#include "menu_probe.hpp"
 #include "test_web_view.hpp"
 
 int main() {

@@ -32,8 +32,8 @@ class TestWebView final : public shell::win32::WebView {
 
 std::expected<std::unique_ptr<shell::win32::WebView>, std::string> TestWebViewEngine::create(
     HWND window, std::string_view /*label*/, shell::win32::WebViewEvents& /*events*/) {
-  HWND box = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL, 0, 0,
-                             0, 0, window, nullptr, GetModuleHandleW(nullptr), nullptr);
+  HWND box = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL, 0, 0, 0,
+                             0, window, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (box == nullptr) return std::unexpected("the test web view could not be created");
   return std::make_unique<TestWebView>(box);
 }

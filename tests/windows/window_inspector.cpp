@@ -7,24 +7,23 @@
 //   window_inspector.exe resize TITLE W H     asks for a frame of W x H; describes the result
 //   window_inspector.exe close TITLE          closes the window as its close button does
 // Each waits up to a minute for a visible program window with that title; status 1 without.
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include <cstdio>
-#include <string>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-
 
 #include "menu_probe.hpp"
 #include "platform/wide_text.hpp"
 
 namespace {
 
-using nlohmann::json;
 using ivro::platform::utf8_from_wide;
+using nlohmann::json;
 
 struct Search {
   const wchar_t* title;
@@ -37,7 +36,8 @@ BOOL CALLBACK match(HWND window, LPARAM data) {
   wchar_t title[256]{};
   GetClassNameW(window, class_name, 64);
   GetWindowTextW(window, title, 256);
-  if (IsWindowVisible(window) != 0 && std::wstring(class_name) == L"IvroWindow" && std::wstring(title) == search->title) {
+  if (IsWindowVisible(window) != 0 && std::wstring(class_name) == L"IvroWindow" &&
+      std::wstring(title) == search->title) {
     search->found = window;
     return FALSE;
   }
@@ -113,7 +113,8 @@ bool choose(HWND window, const std::string& label) {
   for (const auto& menu : menus) {
     for (const auto& item : menu["items"]) {
       if (item.contains("text") && item["text"].get<std::string>().starts_with(label) &&
-          (item["text"].get<std::string>().size() == label.size() || item["text"].get<std::string>()[label.size()] == '\t')) {
+          (item["text"].get<std::string>().size() == label.size() ||
+           item["text"].get<std::string>()[label.size()] == '\t')) {
         PostMessageW(window, WM_COMMAND, MAKEWPARAM(item["id"].get<UINT>(), 0), 0);
         return true;
       }

@@ -66,7 +66,8 @@ std::expected<void, std::error_code> create_folder_chain(const std::filesystem::
     if (is_folder(folder)) return {};
     return std::unexpected(std::error_code(static_cast<int>(code), std::system_category()));
   }
-  if (code != ERROR_PATH_NOT_FOUND) return std::unexpected(std::error_code(static_cast<int>(code), std::system_category()));
+  if (code != ERROR_PATH_NOT_FOUND)
+    return std::unexpected(std::error_code(static_cast<int>(code), std::system_category()));
   const std::filesystem::path parent = folder.parent_path();
   if (parent.empty() || parent == folder) {
     return std::unexpected(std::error_code(static_cast<int>(code), std::system_category()));
@@ -110,8 +111,8 @@ std::expected<TemporaryFile, std::error_code> create_temporary_beside(const std:
   for (; number < attempts; ++number) {
     auto path = target.parent_path() / platform::path_from_utf8(stem + std::to_string(number) + ".tmp");
     // No FILE_SHARE_DELETE: while it is open, no sweep can take it for a leftover.
-    Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.valid()) return TemporaryFile{std::move(path), std::move(file)};
     if (GetLastError() != ERROR_FILE_EXISTS) return std::unexpected(last_error());
   }
@@ -144,8 +145,8 @@ std::expected<void, std::error_code> make_private_file(const std::filesystem::pa
 
 std::optional<std::string> read_small_regular_file(const std::filesystem::path& file, std::size_t limit) {
   // Others may go on reading, writing and renaming it; a folder or a device is refused below.
-  Handle input(CreateFileW(file.c_str(), GENERIC_READ, share_all, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                           nullptr));
+  Handle input(
+      CreateFileW(file.c_str(), GENERIC_READ, share_all, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!input.valid()) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION information{};
   if (GetFileType(input.get()) != FILE_TYPE_DISK || GetFileInformationByHandle(input.get(), &information) == 0 ||

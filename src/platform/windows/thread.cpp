@@ -12,9 +12,7 @@ DWORD WINAPI run_work(void* work) noexcept {
   return 0;
 }
 
-std::string last_error_text() {
-  return system_error_text({static_cast<int>(GetLastError()), std::system_category()});
-}
+std::string last_error_text() { return system_error_text({static_cast<int>(GetLastError()), std::system_category()}); }
 
 }  // namespace
 

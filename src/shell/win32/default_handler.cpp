@@ -1,7 +1,7 @@
 #include "shell/win32/default_handler.hpp"
 
-#include <windows.h>
 #include <shellapi.h>
+#include <windows.h>
 
 #include "platform/system_error_text.hpp"
 #include "platform/wide_text.hpp"

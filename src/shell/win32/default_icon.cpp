@@ -97,8 +97,8 @@ HICON create_icon(const Image& image) {
   format.bV5AlphaMask = 0xFF000000;
   void* bits = nullptr;
   const ScreenDcPtr dc(GetDC(nullptr));
-  const BitmapPtr colour(CreateDIBSection(dc.get(), reinterpret_cast<BITMAPINFO*>(&format), DIB_RGB_COLORS, &bits,
-                                          nullptr, 0));
+  const BitmapPtr colour(
+      CreateDIBSection(dc.get(), reinterpret_cast<BITMAPINFO*>(&format), DIB_RGB_COLORS, &bits, nullptr, 0));
   // Transparency comes from the alpha channel; the mask only has to be there.
   const BitmapPtr mask(CreateBitmap(static_cast<int>(image.width), static_cast<int>(image.height), 1, 1, nullptr));
   if (!colour || !mask || bits == nullptr) return nullptr;

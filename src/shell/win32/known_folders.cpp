@@ -1,8 +1,8 @@
 #include "shell/win32/known_folders.hpp"
 
-#include <windows.h>
 #include <knownfolders.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <memory>
 

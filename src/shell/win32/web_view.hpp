@@ -57,9 +57,8 @@ class WebViewEngine {
 
   // A new web view in `window`, whose pages get the page bridge labelled `label` before any
   // script of theirs runs, asking `events` (which outlive it) what it cannot answer itself.
-  [[nodiscard]] virtual std::expected<std::unique_ptr<WebView>, std::string> create(HWND window,
-                                                                                   std::string_view label,
-                                                                                   WebViewEvents& events) = 0;
+  [[nodiscard]] virtual std::expected<std::unique_ptr<WebView>, std::string> create(HWND window, std::string_view label,
+                                                                                    WebViewEvents& events) = 0;
 };
 
 // The system web view with its cookies, storage and cache in `profile_folder`, or why there

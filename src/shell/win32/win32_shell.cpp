@@ -54,8 +54,7 @@ std::expected<void, std::string> Win32Shell::run() {
 
 std::expected<void, std::string> Win32Shell::create_window_impl(const WindowOptions& options) {
   try {
-    auto window =
-        ShellWindow::create(*this, *engine_, context_.assets, options, menu_ ? &*menu_ : nullptr);
+    auto window = ShellWindow::create(*this, *engine_, context_.assets, options, menu_ ? &*menu_ : nullptr);
     if (!window) return std::unexpected(window.error());
     ShellWindow& shown = *windows_.emplace(options.label, std::move(*window)).first->second;
     shown.show();
@@ -77,8 +76,7 @@ std::expected<void, std::string> Win32Shell::request_close_impl(std::string_view
   return {};
 }
 
-void Win32Shell::eval_script_impl(std::string_view label, std::string_view script,
-                                  const ScriptNavigation& navigation) {
+void Win32Shell::eval_script_impl(std::string_view label, std::string_view script, const ScriptNavigation& navigation) {
   find(label)->eval_script(script, navigation);
 }
 
