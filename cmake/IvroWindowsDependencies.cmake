@@ -18,7 +18,8 @@ list(APPEND CMAKE_FIND_ROOT_PATH ${ivro_windows_deps})
 # declarations: the import library also provides plain symbols).
 find_path(IVRO_ICU_INCLUDE_DIR unicode/ustring.h REQUIRED)
 find_library(IVRO_ICU_STATIC_UC NAMES sicuuc REQUIRED)
-find_library(IVRO_ICU_STATIC_DATA NAMES sicudt REQUIRED)
+# ICU installs its data library for Windows as bin/sicudt.a.
+find_library(IVRO_ICU_STATIC_DATA NAMES sicudt PATH_SUFFIXES bin lib REQUIRED)
 set(ivro_icu_def "${PROJECT_SOURCE_DIR}/cmake/windows/icu.def")
 set(ivro_icu_import "${PROJECT_BINARY_DIR}/libicu-system.dll.a")
 add_custom_command(
