@@ -2,6 +2,15 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+if(WIN32)
+  # The Windows tests run under Wine, in a Wine folder of this build's own (scripts/windows-test
+  # starts its server before the tests and stops it after). They are listed when CTest runs, so
+  # that building needs no Wine.
+  set(IVRO_WINE_PREFIX "${PROJECT_BINARY_DIR}/wine")
+  set(CMAKE_CROSSCOMPILING_EMULATOR env "WINEPREFIX=${IVRO_WINE_PREFIX}" WINEDEBUG=-all wine)
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+endif()
+
 # The tests' own data, kept in the repository so that a plain clone runs every test.
 set(IVRO_TEST_DATA_DIR "${CMAKE_SOURCE_DIR}/tests/data")
 # The manifest that the build compiles into the program; tests read it again to compare.
@@ -16,6 +25,9 @@ function(ivro_add_test name)
     IVRO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(NOT ARG_LABELS)
     set(ARG_LABELS unit)
+  endif()
+  if(WIN32)
+    list(APPEND ARG_LABELS windows)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()

@@ -15,6 +15,7 @@
 #include "app/commands.hpp"
 #include "app/setup.hpp"
 #include "core/assets/asset_table.hpp"
+#include "main/startup_failure.hpp"
 #include "platform/thread.hpp"
 #include "shell/app_context.hpp"
 #include "shell/load_default_icon.hpp"
@@ -65,16 +66,16 @@ int main(int argc, char** argv) {
   ContextBuild build;
   if (auto built = ivro::platform::run_on_thread_with_stack(context_stack_size, [&build] { build_context(build); });
       !built) {
-    std::cerr << "unable to create thread with 8MiB stack: " << built.error() << '\n';
+    ivro::report_startup_failure("unable to create thread with 8MiB stack: " + built.error());
     return startup_failure;
   }
   if (!build.context) {
-    std::cerr << "failed to create the application context: " << build.failure << '\n';
+    ivro::report_startup_failure("failed to create the application context: " + build.failure);
     return startup_failure;
   }
 
   if (auto ran = ivro::shell::run_application(std::move(builder), std::move(*build.context)); !ran) {
-    std::cerr << "error al ejecutar IVRO Desktop: " << ran.error() << '\n';
+    ivro::report_startup_failure("error al ejecutar IVRO Desktop: " + ran.error());
     return startup_failure;
   }
   return 0;

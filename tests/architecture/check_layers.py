@@ -25,7 +25,8 @@ LAYERS = {
     "shell": ["core/assets", "core/permissions", "core/identity", "core/text"],
     "app": ["shell", "core/settings", "core/address", "core/url", "core/text", "core/identity", "platform"],
     "shell/gtk": ["shell", "core/assets", "core/identity", "core/text", "core/downloads", "platform"],
-    "main": ["app", "shell", "shell/gtk", "core/assets", "core/identity", "platform"],
+    "shell/win32": ["shell", "core/assets", "core/identity", "core/text", "platform"],
+    "main": ["app", "shell", "shell/gtk", "shell/win32", "core/assets", "core/identity", "platform"],
     "tools": ["tools", "core/address", "core/url", "core/text"],
 }
 GENERATED = {"ivro/identity.hpp": "core/identity"}

@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/temporary_name.hpp"
+
 namespace ivro {
 namespace {
 
@@ -72,23 +74,6 @@ struct TemporaryFile {
   Descriptor claim;  // holds the lock; the file is written through a second descriptor
 };
 
-// Saves of `target` name their temporary files "." + name + "." + process id + "." + number + ".tmp".
-std::string temporary_prefix(const std::filesystem::path& target) { return "." + target.filename().string() + "."; }
-
-bool is_number(std::string_view text) {
-  return !text.empty() && std::ranges::all_of(text, [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool is_temporary_name(std::string_view name, std::string_view prefix) {
-  constexpr std::string_view suffix = ".tmp";
-  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix)) {
-    return false;
-  }
-  const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-  const auto dot = middle.find('.');
-  return dot != std::string_view::npos && is_number(middle.substr(0, dot)) && is_number(middle.substr(dot + 1));
-}
-
 // Removes the file at `path` when it is a regular file that no running save holds. A link or
 // anything else of that name is not the program's and stays.
 void remove_if_abandoned(const std::filesystem::path& path) {
@@ -103,11 +88,11 @@ void remove_if_abandoned(const std::filesystem::path& path) {
 }
 
 void remove_abandoned_temporaries(const std::filesystem::path& target) {
-  const std::string prefix = temporary_prefix(target);
+  const std::string prefix = platform::temporary_prefix(target);
   std::error_code error;
   for (std::filesystem::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
        entry.increment(error)) {
-    if (is_temporary_name(entry->path().filename().string(), prefix)) remove_if_abandoned(entry->path());
+    if (platform::is_temporary_name(entry->path().filename().string(), prefix)) remove_if_abandoned(entry->path());
   }
 }
 
@@ -122,7 +107,7 @@ bool claim(int fd) {
 
 // A new file beside the target, under a name no other save (of this or another process) uses.
 std::expected<TemporaryFile, std::error_code> create_temporary_beside(const std::filesystem::path& target) {
-  const std::string stem = temporary_prefix(target) + std::to_string(::getpid()) + ".";
+  const std::string stem = platform::temporary_prefix(target) + std::to_string(::getpid()) + ".";
   constexpr int attempts = 100;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     auto path = target.parent_path() / (stem + std::to_string(attempt) + ".tmp");

@@ -1,0 +1,17 @@
+#include "shell/run.hpp"
+
+#include "shell/win32/known_folders.hpp"
+#include "shell/win32/web_view.hpp"
+#include "shell/win32/win32_shell.hpp"
+
+namespace ivro::shell {
+
+std::expected<void, std::string> run_application(AppBuilder builder, AppContext context) {
+  auto profile = win32::app_folder(win32::UserFolder::local);
+  if (!profile) return std::unexpected(profile.error());
+  auto engine = win32::open_system_web_view(*profile);
+  if (!engine) return std::unexpected(engine.error());
+  return win32::run_with_engine(std::move(builder), std::move(context), std::move(*engine));
+}
+
+}  // namespace ivro::shell

@@ -1,0 +1,236 @@
+#include "shell/win32/shell_window.hpp"
+
+#include <utility>
+#include <variant>
+
+#include "platform/wide_text.hpp"
+#include "shell/bridge_protocol.hpp"
+
+namespace ivro::shell::win32 {
+namespace {
+
+constexpr const wchar_t* window_class = L"IvroWindow";
+
+DWORD style_for(bool resizable) {
+  return resizable ? WS_OVERLAPPEDWINDOW : (WS_OVERLAPPEDWINDOW & ~(WS_THICKFRAME | WS_MAXIMIZEBOX));
+}
+
+std::string app_page_address(std::string_view path) {
+  std::string address(app_origin);
+  address += '/';
+  address += path.starts_with('/') ? path.substr(1) : path;
+  return address;
+}
+
+}  // namespace
+
+std::expected<void, std::string> ShellWindow::register_class(HICON icon) {
+  WNDCLASSEXW description{};
+  description.cbSize = sizeof(description);
+  description.style = CS_HREDRAW | CS_VREDRAW;
+  description.lpfnWndProc = procedure;
+  description.hInstance = GetModuleHandleW(nullptr);
+  description.hIcon = icon;
+  description.hIconSm = icon;
+  description.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  description.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  description.lpszClassName = window_class;
+  if (RegisterClassExW(&description) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    return std::unexpected("the window class could not be registered");
+  }
+  return {};
+}
+
+ShellWindow::ShellWindow(WindowHost& host, const assets::AssetTable& assets, const WindowOptions& options)
+    : host_(host),
+      assets_(assets),
+      label_(options.label),
+      app_page_(std::holds_alternative<AppPage>(options.content)),
+      min_inner_size_(options.min_inner_size) {}
+
+std::expected<std::unique_ptr<ShellWindow>, std::string> ShellWindow::create(WindowHost& host, WebViewEngine& engine,
+                                                                             const assets::AssetTable& assets,
+                                                                             const WindowOptions& options,
+                                                                             const MenuBar* menu) {
+  std::unique_ptr<ShellWindow> self(new ShellWindow(host, assets, options));
+  std::optional<WindowMenu> built;
+  if (menu != nullptr) {
+    auto made = build_window_menu(*menu);
+    if (!made) return std::unexpected(made.error());
+    built = std::move(*made);
+    self->menu_model_ = *menu;
+  }
+
+  const DWORD style = style_for(options.resizable);
+  RECT frame{0, 0, options.inner_size.width, options.inner_size.height};
+  AdjustWindowRectEx(&frame, style, built.has_value(), 0);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  int x = CW_USEDEFAULT;
+  int y = CW_USEDEFAULT;
+  if (options.centered) {
+    // The whole frame in the middle of the primary monitor's work area.
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    x = work.left + (work.right - work.left - width) / 2;
+    y = work.top + (work.bottom - work.top - height) / 2;
+  }
+  const std::wstring title = platform::wide_from_utf8(options.title);
+  HWND window = CreateWindowExW(0, window_class, title.c_str(), style, x, y, width, height, nullptr,
+                                built ? built->bar.get() : nullptr, GetModuleHandleW(nullptr), self.get());
+  if (window == nullptr) return std::unexpected("the window could not be created");
+  if (built) {
+    (void)built->bar.release();  // the window's now
+    self->shortcuts_ = std::move(built->shortcuts);
+  }
+
+  auto view = engine.create(window, self->label_, *self);
+  if (!view) return std::unexpected(view.error());
+  self->web_view_ = std::move(*view);
+  self->web_view_->fit_to(window);
+  if (const auto* page = std::get_if<AppPage>(&options.content)) {
+    self->web_view_->navigate(app_page_address(page->path));
+  } else {
+    self->web_view_->navigate(std::get<ExternalPage>(options.content).url);
+  }
+  return self;
+}
+
+ShellWindow::~ShellWindow() {
+  web_view_.reset();
+  // Destroying the window reports it gone, and the shell forgets this object then; here the
+  // shell is forgetting it already, so the window is told it has no owner any more.
+  if (window_ != nullptr) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+}
+
+void ShellWindow::show() {
+  ShowWindow(window_, SW_SHOWNORMAL);
+  UpdateWindow(window_);
+}
+
+void ShellWindow::focus() {
+  if (IsIconic(window_) != 0) ShowWindow(window_, SW_RESTORE);
+  SetForegroundWindow(window_);
+  SetFocus(window_);
+}
+
+void ShellWindow::request_close() { PostMessageW(window_, WM_CLOSE, 0, 0); }
+
+void ShellWindow::eval_script(std::string_view script, const ScriptNavigation& /*navigation*/) {
+  web_view_->eval_script(script);
+}
+
+WindowState ShellWindow::state() const {
+  const int length = GetWindowTextLengthW(window_);
+  std::wstring title(static_cast<std::size_t>(length) + 1, L'\0');
+  title.resize(static_cast<std::size_t>(GetWindowTextW(window_, title.data(), length + 1)));
+  RECT client{};
+  GetClientRect(window_, &client);
+  return {.title = platform::utf8_from_wide(title),
+          .inner_size = {client.right - client.left, client.bottom - client.top},
+          .maximized = IsZoomed(window_) != 0};
+}
+
+void ShellWindow::toggle_maximize() { ShowWindow(window_, IsZoomed(window_) != 0 ? SW_RESTORE : SW_MAXIMIZE); }
+
+std::expected<void, std::string> ShellWindow::set_menu(const MenuBar& menu) {
+  auto built = build_window_menu(menu);
+  if (!built) return std::unexpected(built.error());
+  RECT client{};
+  GetClientRect(window_, &client);
+  const HMENU old = GetMenu(window_);
+  if (SetMenu(window_, built->bar.get()) == 0) return std::unexpected("the menu bar could not be set");
+  (void)built->bar.release();
+  if (old != nullptr) DestroyMenu(old);
+  shortcuts_ = std::move(built->shortcuts);
+  menu_model_ = menu;
+  // The bar takes room from the inner size, which stays what it was.
+  const SIZE frame = frame_for({client.right - client.left, client.bottom - client.top});
+  SetWindowPos(window_, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return {};
+}
+
+SIZE ShellWindow::frame_for(Size inner) const {
+  RECT frame{0, 0, inner.width, inner.height};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), GetMenu(window_) != nullptr,
+                     static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
+  return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+LRESULT CALLBACK ShellWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<ShellWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<ShellWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  try {
+    return self->handle_message(message, wparam, lparam);
+  } catch (...) {
+    // Nothing thrown may cross into the system's code; the message gets its default handling.
+    return DefWindowProcW(window, message, wparam, lparam);
+  }
+}
+
+LRESULT ShellWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (lparam == 0) {
+        if (const MenuItem* item = menu_item_for_command(menu_model_, LOWORD(wparam))) {
+          // A copy: the handler may close this window or replace its menu.
+          const MenuItem chosen = *item;
+          host_.menu_activated(label_, chosen);
+        }
+        return 0;
+      }
+      break;
+    case WM_SIZE:
+      if (web_view_) web_view_->fit_to(window_);
+      return 0;
+    case WM_GETMINMAXINFO: {
+      if (window_ == nullptr || (min_inner_size_.width <= 0 && min_inner_size_.height <= 0)) break;
+      const SIZE frame = frame_for(min_inner_size_);
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+      limits->ptMinTrackSize = {frame.cx, frame.cy};
+      return 0;
+    }
+    case WM_NCDESTROY: {
+      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+      window_ = nullptr;
+      const std::string label = label_;
+      // The host forgets this window now, which ends this object: nothing of it is used after.
+      host_.window_destroyed(label);
+      return 0;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(window_, message, wparam, lparam);
+}
+
+std::string ShellWindow::bridge_call(std::string_view origin, std::string_view message) {
+  const auto answer = [&]() -> std::expected<nlohmann::json, nlohmann::json> {
+    auto parsed = parse_bridge_message(message);
+    if (!parsed) return std::unexpected(nlohmann::json("malformed bridge message"));
+    // Only the program's own page, as the web view committed it, is local.
+    const bool local = app_page_ && origin == app_origin;
+    PageCall call{.window_label = label_,
+                  .webview_label = label_,
+                  .origin = local ? OriginClass::local : OriginClass::remote,
+                  .command = std::move(parsed->command),
+                  .args = nullptr};
+    // A refused call is answered before its arguments are built, whatever they hold.
+    if (auto refused = host_.answer_before_arguments(call)) return std::unexpected(std::move(*refused));
+    call.args = bridge_message_args(*parsed);
+    return host_.page_call(call);
+  };
+  return bridge_reply(answer());
+}
+
+assets::AssetResponse ShellWindow::app_request(std::string_view path) { return assets_.resolve(path); }
+
+}  // namespace ivro::shell::win32

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <windows.h>
+
+#include <expected>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "shell/menu_model.hpp"
+#include "shell/script_navigation.hpp"
+#include "shell/win32/menu_bar.hpp"
+#include "shell/win32/web_view.hpp"
+#include "shell/window_host.hpp"
+#include "shell/window_options.hpp"
+
+namespace ivro::shell::win32 {
+
+// One top-level window with its web view, reporting to its host. Lives on the main thread.
+class ShellWindow final : private WebViewEvents {
+ public:
+  // The window class of every program window; registered once, before the first window.
+  static std::expected<void, std::string> register_class(HICON icon);
+
+  // Creates the window (hidden) with its menu and its web view on the options' content.
+  static std::expected<std::unique_ptr<ShellWindow>, std::string> create(WindowHost& host, WebViewEngine& engine,
+                                                                         const assets::AssetTable& assets,
+                                                                         const WindowOptions& options,
+                                                                         const MenuBar* menu);
+  ShellWindow(const ShellWindow&) = delete;
+  ShellWindow& operator=(const ShellWindow&) = delete;
+  ~ShellWindow();
+
+  [[nodiscard]] HWND handle() const { return window_; }
+  // The menu's keyboard shortcuts, for the event loop; null without a menu.
+  [[nodiscard]] HACCEL shortcuts() const { return shortcuts_.get(); }
+
+  void show();
+  void focus();
+  // An ordinary close, as the close button asks; the window reports when it is gone.
+  void request_close();
+  void eval_script(std::string_view script, const ScriptNavigation& navigation);
+  [[nodiscard]] WindowState state() const;
+  void toggle_maximize();
+  // Replaces the menu bar, keeping the inner size.
+  [[nodiscard]] std::expected<void, std::string> set_menu(const MenuBar& menu);
+
+ private:
+  ShellWindow(WindowHost& host, const assets::AssetTable& assets, const WindowOptions& options);
+
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+  LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
+  [[nodiscard]] SIZE frame_for(Size inner) const;
+
+  std::string bridge_call(std::string_view origin, std::string_view message) override;
+  assets::AssetResponse app_request(std::string_view path) override;
+
+  WindowHost& host_;
+  const assets::AssetTable& assets_;
+  std::string label_;
+  bool app_page_;
+  Size min_inner_size_;
+  HWND window_ = nullptr;
+  // The window owns its menu bar (and destroys it with itself); the shortcuts stay here.
+  AcceleratorHandle shortcuts_;
+  MenuBar menu_model_;
+  std::unique_ptr<WebView> web_view_;
+};
+
+}  // namespace ivro::shell::win32

@@ -1,0 +1,34 @@
+// The program as it starts on Windows, with the test web view standing in for the system's:
+// the same registrations and context, the Win32 shell, the same exit statuses.
+#include <iostream>
+#include <memory>
+
+#include "app/app_menu.hpp"
+#include "app/commands.hpp"
+#include "app/setup.hpp"
+#include "core/identity/package_info.hpp"
+#include "menu_probe.hpp"
+#include "shell/load_default_icon.hpp"
+#include "shell/win32/win32_shell.hpp"
+#include "test_web_view.hpp"
+
+int main() {
+  ivro::testing::start_menu_probe();
+  ivro::shell::AppBuilder builder{
+      .commands = ivro::program_commands(),
+      .setup = ivro::run_setup,
+      .on_menu_event = ivro::handle_menu_event,
+  };
+  ivro::AppContext context;
+  auto package = ivro::build_package_info();
+  if (!package) return 101;
+  context.package = std::move(*package);
+  context.default_icon = ivro::shell::load_default_icon();
+  auto ran = ivro::shell::win32::run_with_engine(std::move(builder), std::move(context),
+                                                 std::make_unique<ivro::testing::TestWebViewEngine>());
+  if (!ran) {
+    std::cerr << "error al ejecutar IVRO Desktop: " << ran.error() << '\n';
+    return 101;
+  }
+  return 0;
+}

@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""The Win32 shell under Wine, with the test web view standing in for the system's.
+
+    test_win32_shell.py PROGRAM INSPECTOR WINE_PREFIX
+
+PROGRAM is the program's start-up on the test web view (shell_with_test_web_view.cpp);
+INSPECTOR reads windows and chooses menu items from another process (window_inspector.cpp).
+Needs a display (CTest runs it under xvfb-run) and xdotool for the keyboard shortcuts."""
+
+import glob
+import json
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import time
+import unittest
+
+PROGRAM, INSPECTOR, PREFIX = sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None)
+TIMEOUT = 60
+
+IVRO_MENU = ["Cambiar servidor\u2026", "Recargar", "Abrir en el navegador", None, "Acerca de IVRO", None, "Salir"]
+EDIT_MENU = ["Deshacer\tCtrl+Z", "Rehacer\tCtrl+Y", None, "Cortar\tCtrl+X", "Copiar\tCtrl+C", "Pegar\tCtrl+V",
+             "Seleccionar todo\tCtrl+A"]
+
+
+def wine_env():
+    # Where the program under test writes its menus when the inspector asks (menu_probe.cpp).
+    probe = "Z:" + os.path.join(PREFIX, "drive_c", "ivro-menu-probe.json")  # Wine maps Z: to /
+    return dict(os.environ, WINEPREFIX=PREFIX, WINEDEBUG="-all", IVRO_MENU_PROBE_FILE=probe)
+
+
+def wait_until(condition, what, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.2)
+
+
+def inspect(*arguments):
+    done = subprocess.run(["wine", INSPECTOR, *arguments], env=wine_env(), capture_output=True, timeout=2 * TIMEOUT)
+    if done.returncode != 0:
+        raise AssertionError(f"window_inspector {' '.join(arguments)} ended with {done.returncode}")
+    return json.loads(done.stdout) if done.stdout.strip() else None
+
+
+def menu_texts(items):
+    return [None if item.get("separator") else item["text"] for item in items]
+
+
+def settings_folders():
+    """The program's settings folder in every user's roaming application data of the Wine folder."""
+    return [pathlib.Path(roaming) / "com.veskastudio.ivro"
+            for roaming in glob.glob(os.path.join(PREFIX, "drive_c", "users", "*", "AppData", "Roaming"))]
+
+
+class Win32Shell(unittest.TestCase):
+    def start(self, stored_address):
+        for folder in settings_folders():
+            shutil.rmtree(folder, ignore_errors=True)
+            if stored_address:
+                folder.mkdir(parents=True)
+                (folder / "settings.json").write_text(json.dumps({"server_url": stored_address}), encoding="utf-8")
+        program = subprocess.Popen(["wine", PROGRAM], env=wine_env(), stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: program.poll() is None and (program.kill(), program.wait()))
+        return program
+
+    def assert_menus(self, window):
+        self.assertEqual([menu["label"] for menu in window["menus"]], ["IVRO", "Editar"])
+        self.assertEqual(menu_texts(window["menus"][0]["items"]), IVRO_MENU)
+        self.assertEqual(menu_texts(window["menus"][1]["items"]), EDIT_MENU)
+
+    def test_first_run_onboarding_window_menus_shortcuts_and_quit(self):
+        program = self.start(stored_address=None)
+        window = inspect("describe", "IVRO")
+        self.assertEqual(window["client"], [540, 700])
+        self.assertFalse(window["resizable"])
+        self.assertFalse(window["maximizable"])
+        left, top, right, bottom = window["frame"]
+        work_left, work_top, work_right, work_bottom = window["work_area"]
+        self.assertLessEqual(abs((left + right) - (work_left + work_right)), 1, "centred across")
+        self.assertLessEqual(abs((top + bottom) - (work_top + work_bottom)), 1, "centred down")
+        self.assertEqual(window["web_view"].splitlines()[0], "navigate ivro://localhost/index.html")
+        self.assert_menus(window)
+
+        # A shortcut typed on the keyboard reaches the page as its edit command.
+        x_window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^IVRO$"],
+                                  capture_output=True, text=True, timeout=TIMEOUT).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", x_window], check=True, timeout=TIMEOUT)
+        subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+a"], check=True, timeout=TIMEOUT)
+        wait_until(lambda: 'script document.execCommand("selectAll")' in inspect("describe", "IVRO")["web_view"],
+                   "the select-all shortcut to reach the page")
+
+        # A custom item goes to the program, which opens the settings window with the same menus.
+        inspect("choose", "IVRO", "Cambiar servidor\u2026")
+        settings = inspect("describe", "IVRO \u00B7 Cambiar servidor")
+        self.assertEqual(settings["client"], [540, 700])
+        self.assert_menus(settings)
+
+        inspect("choose", "IVRO", "Salir")
+        self.assertEqual(program.wait(timeout=TIMEOUT), 0)
+
+    def test_stored_address_main_window_sizes_and_closing_the_last_window(self):
+        program = self.start(stored_address="https://ivro.example")
+        window = inspect("describe", "IVRO")
+        self.assertEqual(window["client"], [1280, 820])
+        self.assertTrue(window["resizable"])
+        self.assertEqual(window["web_view"].splitlines()[0], "navigate https://ivro.example/")
+        self.assert_menus(window)
+        shrunk = inspect("resize", "IVRO", "100", "100")
+        self.assertEqual(shrunk["client"], [900, 600], "the minimum inner size holds")
+
+        inspect("choose", "IVRO", "Recargar")
+        wait_until(lambda: "script window.location.reload()" in inspect("describe", "IVRO")["web_view"],
+                   "the reload to reach the page")
+        inspect("close", "IVRO")
+        self.assertEqual(program.wait(timeout=TIMEOUT), 0, "the last window closed ends the program")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
