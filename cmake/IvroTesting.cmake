@@ -27,7 +27,9 @@ function(ivro_add_test name)
     set(ARG_LABELS unit)
   endif()
   if(WIN32)
-    list(APPEND ARG_LABELS windows)
+    # One label: the discovered tests take a single value (a list would be split into
+    # property names), and every test of the Windows build runs in its stage.
+    set(ARG_LABELS windows)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()

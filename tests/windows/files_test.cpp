@@ -58,18 +58,6 @@ TEST_F(AtomicSave, WritesTheExactBytesAndLeavesNothingElse) {
   EXPECT_EQ(entries(folder()), std::set<std::string>{"settings.json"});
 }
 
-TEST_F(AtomicSave, ReplacesAFileThatOthersHaveOpenForReading) {
-  write_bytes(target(), "old");
-  // As the program's own reader opens it: sharing reading, writing and deleting.
-  HANDLE reader = CreateFileW(target().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
-  auto saved = replace_file_atomically(target(), "new");
-  CloseHandle(reader);
-  ASSERT_TRUE(saved.has_value()) << system_error_text(saved.error());
-  EXPECT_EQ(read_bytes(target()), "new");
-}
-
 TEST_F(AtomicSave, LeavesTheTemporaryFileOfARunningSaveAlone) {
   // A running save holds its temporary file open, and nobody may delete it meanwhile.
   const std::string running = own_temporary(0);

@@ -3,8 +3,9 @@
 // waits up to a minute for a message box window with that title, writes the texts of its
 // parts, one a line in UTF-8, to standard output, and presses its OK button. Exit status 1
 // when no such window appeared.
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>

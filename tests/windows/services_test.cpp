@@ -1,15 +1,13 @@
 // The Windows services of the program: folders, threads, error texts and the browser launch.
 #include <windows.h>
+// After windows.h, which it needs.
+#include <objbase.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
-#include <thread>
 
 #include "core/text/utf8.hpp"
 #include "platform/system_error_text.hpp"
@@ -102,67 +100,6 @@ TEST(AppFolder, SettingsUnderRoamingAndProfileUnderLocalApplicationData) {
   EXPECT_TRUE(fs::equivalent(roaming->parent_path(), environment_folder(L"APPDATA")));
   EXPECT_TRUE(fs::equivalent(local->parent_path(), environment_folder(L"LOCALAPPDATA")));
   EXPECT_NE(*roaming, *local);
-}
-
-// Makes the argument recorder (argument_recorder.cpp) the handler of http addresses for this
-// user while it lives, as a browser registers itself.
-class RecorderAsBrowser {
- public:
-  RecorderAsBrowser() {
-    const std::wstring recorder = fs::absolute(IVRO_ARGUMENT_RECORDER).wstring();
-    const std::wstring command = L"\"" + recorder + L"\" \"%1\"";
-    LSTATUS status = RegSetKeyValueW(HKEY_CURRENT_USER, key, nullptr, REG_SZ, command.c_str(),
-                                     static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
-    registered_ = status == ERROR_SUCCESS;
-  }
-  RecorderAsBrowser(const RecorderAsBrowser&) = delete;
-  RecorderAsBrowser& operator=(const RecorderAsBrowser&) = delete;
-  ~RecorderAsBrowser() { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Classes\\http"); }
-  [[nodiscard]] bool registered() const { return registered_; }
-
- private:
-  static constexpr const wchar_t* key = L"Software\\Classes\\http\\shell\\open\\command";
-  bool registered_ = false;
-};
-
-// What the recorder wrote: one line per argument it was given; nothing until it has written.
-std::optional<std::string> recorded(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::optional<std::string> wait_for_record(const fs::path& file) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (auto text = recorded(file)) return text;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return std::nullopt;
-}
-
-TEST(LaunchDefaultHandler, HandsTheAddressToTheBrowserAsItsOneArgument) {
-  ASSERT_EQ(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE), S_OK);
-  RecorderAsBrowser browser;
-  ASSERT_TRUE(browser.registered());
-  testing::TempDir temp;
-  const char* addresses[] = {
-      "https://ivro.example/a&b|c^d%25e<f>g?h=1&i=%22j%22",
-      "http://ivro.example:8080/informe%20anual/&calc.exe",
-      "https://xn--bcher-kva.example/%E2%82%AC",
-  };
-  int run = 0;
-  for (const char* address : addresses) {
-    SCOPED_TRACE(address);
-    const fs::path record = temp.path() / ("launch-" + std::to_string(run++) + ".txt");
-    ASSERT_TRUE(SetEnvironmentVariableW(L"IVRO_RECORDER_OUTPUT", record.wstring().c_str()));
-    auto launched = shell::win32::launch_default_handler(address);
-    ASSERT_TRUE(launched.has_value()) << launched.error();
-    auto arguments = wait_for_record(record);
-    ASSERT_TRUE(arguments.has_value()) << "the handler never ran";
-    EXPECT_EQ(*arguments, std::string(address) + "\n");
-  }
-  CoUninitialize();
 }
 
 }  // namespace

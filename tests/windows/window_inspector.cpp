@@ -7,8 +7,9 @@
 //   window_inspector.exe resize TITLE W H     asks for a frame of W x H; describes the result
 //   window_inspector.exe close TITLE          closes the window as its close button does
 // Each waits up to a minute for a visible program window with that title; status 1 without.
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <fstream>

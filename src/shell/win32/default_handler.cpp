@@ -1,7 +1,8 @@
 #include "shell/win32/default_handler.hpp"
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include "platform/system_error_text.hpp"
 #include "platform/wide_text.hpp"

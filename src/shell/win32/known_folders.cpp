@@ -1,8 +1,9 @@
 #include "shell/win32/known_folders.hpp"
 
+#include <windows.h>
+// After windows.h, which they need.
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <memory>
 
