@@ -35,4 +35,15 @@ struct MenuBar {
   std::vector<Menu> menus;
 };
 
+// The item that the reload keys choose, when the bar has one.
+[[nodiscard]] inline const MenuItem* reload_keys_item(const MenuBar& bar) {
+  for (const Menu& menu : bar.menus) {
+    for (const MenuItem& item : menu.items) {
+      const auto* custom = std::get_if<CustomMenuItem>(&item);
+      if (custom != nullptr && custom->chosen_by_reload_keys) return &item;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace ivro::shell

@@ -191,15 +191,7 @@ void GtkShell::menu_activated(std::string_view label, const MenuItem& item) {
 
 void GtkShell::reload_keys_pressed(std::string_view label) {
   if (!menu_) return;
-  for (const Menu& menu : menu_->menus) {
-    for (const MenuItem& item : menu.items) {
-      const auto* custom = std::get_if<CustomMenuItem>(&item);
-      if (custom != nullptr && custom->chosen_by_reload_keys) {
-        menu_activated(label, item);
-        return;
-      }
-    }
-  }
+  if (const MenuItem* item = reload_keys_item(*menu_)) menu_activated(label, *item);
 }
 
 ShellWindow* GtkShell::find(std::string_view label) const {

@@ -130,6 +130,13 @@ std::expected<nlohmann::json, nlohmann::json> Win32Shell::page_call(const PageCa
   return dispatch_call(*this, builder_, context_, call);
 }
 
+// The Windows windows have no reload keys of their own yet; the event is answered as on Linux
+// should a window report one.
+void Win32Shell::reload_keys_pressed(std::string_view label) {
+  if (!menu_) return;
+  if (const MenuItem* item = reload_keys_item(*menu_)) menu_activated(label, *item);
+}
+
 void Win32Shell::menu_activated(std::string_view label, const MenuItem& item) {
   if (const auto* custom = std::get_if<CustomMenuItem>(&item)) {
     if (builder_.on_menu_event) builder_.on_menu_event(*this, custom->id);

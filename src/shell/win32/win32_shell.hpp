@@ -48,6 +48,7 @@ class Win32Shell final : public Shell, private WindowHost {
   std::optional<nlohmann::json> answer_before_arguments(const PageCall& call) override;
   std::expected<nlohmann::json, nlohmann::json> page_call(const PageCall& call) override;
   void menu_activated(std::string_view label, const MenuItem& item) override;
+  void reload_keys_pressed(std::string_view label) override;
 
   [[nodiscard]] ShellWindow* find(std::string_view label) const;
   [[nodiscard]] ShellWindow* find(HWND window) const;
