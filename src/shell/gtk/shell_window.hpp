@@ -7,15 +7,15 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include "shell/gtk/browsing_keys.hpp"
 #include "core/assets/asset_table.hpp"
+#include "shell/gtk/browsing_keys.hpp"
 #include "shell/gtk/download_bar.hpp"
 #include "shell/gtk/failure_page.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/gtk/navigation_guard.hpp"
-#include "shell/gtk/page_permissions.hpp"
 #include "shell/gtk/outside_links.hpp"
+#include "shell/gtk/page_permissions.hpp"
 #include "shell/gtk/signal_connection.hpp"
 #include "shell/script_navigation.hpp"
 #include "shell/window_fit.hpp"
