@@ -14,8 +14,11 @@ import pathlib
 import shutil
 import subprocess
 import sys
-import time
 import unittest
+
+# The one bounded wait of the suites: polls a state until a deadline.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "e2e"))
+from ivro_e2e.polling import wait_until  # noqa: E402
 
 PROGRAM, INSPECTOR, PREFIX = sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None)
 TIMEOUT = 60
@@ -29,17 +32,6 @@ def wine_env():
     # Where the program under test writes its menus when the inspector asks (menu_probe.cpp).
     probe = "Z:" + os.path.join(PREFIX, "drive_c", "ivro-menu-probe.json")  # Wine maps Z: to /
     return dict(os.environ, WINEPREFIX=PREFIX, WINEDEBUG="-all", IVRO_MENU_PROBE_FILE=probe)
-
-
-def wait_until(condition, what, timeout=TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.2)
 
 
 def inspect(*arguments):
@@ -95,7 +87,7 @@ class Win32Shell(unittest.TestCase):
         subprocess.run(["xdotool", "windowfocus", "--sync", x_window], check=True, timeout=TIMEOUT)
         subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+a"], check=True, timeout=TIMEOUT)
         wait_until(lambda: 'script document.execCommand("selectAll")' in inspect("describe", "IVRO")["web_view"],
-                   "the select-all shortcut to reach the page")
+                   what="the select-all shortcut to reach the page")
 
         # A custom item goes to the program, which opens the settings window with the same menus.
         inspect("choose", "IVRO", "Cambiar servidor\u2026")
@@ -118,7 +110,7 @@ class Win32Shell(unittest.TestCase):
 
         inspect("choose", "IVRO", "Recargar")
         wait_until(lambda: "script window.location.reload()" in inspect("describe", "IVRO")["web_view"],
-                   "the reload to reach the page")
+                   what="the reload to reach the page")
         inspect("close", "IVRO")
         self.assertEqual(program.wait(timeout=TIMEOUT), 0, "the last window closed ends the program")
 
