@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/downloads/download_name.hpp"
 #include "shell/gtk/callback_cast.hpp"
@@ -19,6 +20,9 @@
 
 namespace ivro::shell::gtk {
 namespace {
+
+// How long quitting waits for the engine to confirm that it stopped writing.
+constexpr guint cancel_answer_seconds = 3;
 
 void report(std::string_view name, std::string_view message) {
   std::cerr << "descarga «" << name << "»: " << message << '\n';
@@ -52,6 +56,9 @@ class Downloads::Transfer {
     disconnect();
     if (!ended_) webkit_download_cancel(download_.get());
   }
+
+  // The engine answers with "failed" and "finished", after it has let go of the file.
+  void cancel() { webkit_download_cancel(download_.get()); }
 
  private:
   void disconnect() noexcept {
@@ -203,12 +210,51 @@ Downloads::Downloads(WebKitWebContext* context, DownloadBarLookup find_bar) : fi
 }
 
 Downloads::~Downloads() {
+  if (cancel_deadline_ != 0) g_source_remove(cancel_deadline_);
   started_connection_.reset();
   transfers_.clear();
 }
 
+void Downloads::cancel_all(std::function<void()> done) {
+  cancelling_ = true;
+  done_ = std::move(done);
+  if (transfers_.empty()) {
+    call_done();
+    return;
+  }
+  if (cancel_deadline_ == 0) cancel_deadline_ = g_timeout_add_seconds(cancel_answer_seconds, on_cancel_deadline, this);
+  // The engine may answer a cancel before it returns, which ends the transfer there and then.
+  std::vector<Transfer*> running;
+  for (auto& [key, transfer] : transfers_) running.push_back(transfer.get());
+  for (Transfer* transfer : running) {
+    if (transfers_.contains(transfer)) transfer->cancel();
+  }
+}
+
+void Downloads::call_done() {
+  if (cancel_deadline_ != 0) {
+    g_source_remove(cancel_deadline_);
+    cancel_deadline_ = 0;
+  }
+  if (auto done = std::exchange(done_, nullptr)) done();
+}
+
+gboolean Downloads::on_cancel_deadline(gpointer self) noexcept {
+  auto* downloads = static_cast<Downloads*>(self);
+  downloads->cancel_deadline_ = 0;
+  try {
+    downloads->call_done();
+  } catch (...) {
+  }
+  return G_SOURCE_REMOVE;
+}
+
 void Downloads::on_started(WebKitWebContext* /*context*/, WebKitDownload* download, gpointer self) noexcept {
   auto* downloads = static_cast<Downloads*>(self);
+  if (downloads->cancelling_) {
+    webkit_download_cancel(download);
+    return;
+  }
   try {
     auto transfer = std::make_unique<Transfer>(*downloads, download);
     const Transfer* key = transfer.get();
@@ -219,6 +265,9 @@ void Downloads::on_started(WebKitWebContext* /*context*/, WebKitDownload* downlo
   }
 }
 
-void Downloads::ended(const Transfer* transfer) { transfers_.erase(transfer); }
+void Downloads::ended(const Transfer* transfer) {
+  transfers_.erase(transfer);
+  if (transfers_.empty() && done_) call_done();
+}
 
 }  // namespace ivro::shell::gtk

@@ -29,15 +29,26 @@ class Downloads {
   // Cancels the downloads still running; their partial files go with their staging folders.
   ~Downloads();
 
+  // Cancels every running download and calls `done` once the engine has ended them all, so
+  // that no staging folder is removed while the engine may still be writing into it. Calls
+  // `done` at once when nothing runs, and after a few seconds when the engine does not answer.
+  // Downloads that start afterwards are cancelled as they start.
+  void cancel_all(std::function<void()> done);
+
  private:
   class Transfer;
 
   static void on_started(WebKitWebContext* context, WebKitDownload* download, gpointer self) noexcept;
+  static gboolean on_cancel_deadline(gpointer self) noexcept;
   void ended(const Transfer* transfer);
+  void call_done();
 
   DownloadBarLookup find_bar_;
   std::map<const Transfer*, std::unique_ptr<Transfer>> transfers_;
   std::optional<SignalConnection> started_connection_;
+  bool cancelling_ = false;
+  std::function<void()> done_;
+  guint cancel_deadline_ = 0;
 };
 
 }  // namespace ivro::shell::gtk

@@ -150,7 +150,15 @@ std::expected<void, std::string> GtkShell::set_app_menu_impl(const MenuBar& bar)
   }
 }
 
-void GtkShell::quit_impl() { g_application_quit(G_APPLICATION(application_)); }
+void GtkShell::quit_impl() {
+  GApplication* application = G_APPLICATION(application_);
+  if (!downloads_) {
+    g_application_quit(application);
+    return;
+  }
+  // A download cut short leaves nothing behind only once the engine has stopped writing it.
+  downloads_->cancel_all([application] { g_application_quit(application); });
+}
 
 std::expected<std::filesystem::path, std::string> GtkShell::config_dir_impl() const {
   return app_dir(UserBase::config);
