@@ -8,6 +8,7 @@
 #include "shell/gtk/app_scheme.hpp"
 #include "shell/gtk/callback_cast.hpp"
 #include "shell/gtk/page_first_window.hpp"
+#include "shell/gtk/spelling.hpp"
 
 namespace ivro::shell::gtk {
 namespace {
@@ -74,6 +75,7 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
       content_manager_(adopt_ref(webkit_user_content_manager_new())),
       web_view_(take_ref(new_web_view(context, content_manager_.get()))) {
   navigation_guard_.emplace(WEBKIT_WEB_VIEW(web_view_.get()));
+  enable_spell_checking_on_first_key(WEBKIT_WEB_VIEW(web_view_.get()));
   permissions_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), GTK_WINDOW(window_.get()), server_);
   install_bridge(content_manager_.get(), label_);
   const std::string bridge_signal = "script-message-with-reply-received::" + std::string(bridge_channel);

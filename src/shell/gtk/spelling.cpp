@@ -83,6 +83,8 @@ std::vector<std::string> installed_dictionaries() {
   return found;
 }
 
+namespace {
+
 void enable_spell_checking(WebKitWebContext* context) {
   std::vector<std::string> desktop;
   for (const char* const* name = g_get_language_names(); *name != nullptr; ++name) desktop.emplace_back(*name);
@@ -93,6 +95,28 @@ void enable_spell_checking(WebKitWebContext* context) {
   list.push_back(nullptr);
   webkit_web_context_set_spell_checking_enabled(context, TRUE);
   webkit_web_context_set_spell_checking_languages(context, list.data());
+}
+
+// Runs before the web view passes the key on to its page, so the page's checker is on before
+// the key's text arrives.
+gboolean on_key_press(GtkWidget* widget, GdkEvent* /*event*/, gpointer /*data*/) noexcept {
+  WebKitWebContext* context = webkit_web_view_get_context(WEBKIT_WEB_VIEW(widget));
+  if (webkit_web_context_get_spell_checking_enabled(context) == FALSE) {
+    try {
+      enable_spell_checking(context);
+    } catch (...) {
+      // Without its languages the checker underlines nothing; typing goes on as before.
+    }
+  }
+  g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(&on_key_press), nullptr);
+  return FALSE;
+}
+
+}  // namespace
+
+void enable_spell_checking_on_first_key(WebKitWebView* web_view) {
+  // The handler needs nothing but the web view that emits it, so it lives exactly as long.
+  g_signal_connect(web_view, "key-press-event", G_CALLBACK(&on_key_press), nullptr);
 }
 
 }  // namespace ivro::shell::gtk

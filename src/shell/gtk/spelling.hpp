@@ -20,8 +20,10 @@ namespace ivro::shell::gtk {
 // The installed dictionaries of the spell checker that the web view uses.
 [[nodiscard]] std::vector<std::string> installed_dictionaries();
 
-// Turns on spell checking in the text fields of every web view of the context, in the
-// desktop's languages with Spanish first. Without a dictionary nothing is underlined.
-void enable_spell_checking(WebKitWebContext* context);
+// Turns on spell checking in the text fields of every web view of the web view's context, in
+// the desktop's languages with Spanish first, at the first key pressed in the web view. Loading
+// the dictionaries takes tens of milliseconds and several MiB; a session in which the user types
+// nothing never pays for them. Without a dictionary nothing is underlined.
+void enable_spell_checking_on_first_key(WebKitWebView* web_view);
 
 }  // namespace ivro::shell::gtk

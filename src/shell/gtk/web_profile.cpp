@@ -4,7 +4,6 @@
 
 #include "shell/gtk/app_dirs.hpp"
 #include "shell/gtk/app_scheme.hpp"
-#include "shell/gtk/spelling.hpp"
 
 namespace ivro::shell::gtk {
 
@@ -29,7 +28,6 @@ std::expected<GObjectPtr<WebKitWebContext>, std::string> create_web_profile(cons
   webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(data_manager.get()),
                                                cookie_file.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
   register_app_scheme(context.get(), assets);
-  enable_spell_checking(context.get());
   return context;
 }
 
