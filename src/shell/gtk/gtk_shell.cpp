@@ -96,7 +96,7 @@ std::expected<void, std::string> GtkShell::create_window_impl(const WindowOption
     if (menu_) window->set_menu(*menu_);
     gtk_application_add_window(application_, window->gtk_window());
     ShellWindow& shown = *windows_.emplace(options.label, std::move(window)).first->second;
-    shown.show();
+    shown.open(options.content);
     return {};
   } catch (const std::exception& error) {
     return std::unexpected(std::string("the window could not be created: ") + error.what());

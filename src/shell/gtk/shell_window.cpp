@@ -105,9 +105,6 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
     browsing_keys_.emplace(window, WEBKIT_WEB_VIEW(web_view_.get()),
                            [&owner = host_, label = label_] { owner.reload_keys_pressed(label); });
   }
-
-  const std::string uri = content_uri(options.content);
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view_.get()), uri.c_str());
 }
 
 ShellWindow::~ShellWindow() {
@@ -122,12 +119,14 @@ ShellWindow::~ShellWindow() {
   if (!destroyed_) gtk_widget_destroy(window_.get());
 }
 
-void ShellWindow::show() {
+void ShellWindow::open(const WindowContent& content) {
   // The frame is the window manager's and unknown until the window is mapped; then the sizes
   // are fitted again with its borders.
   fit_into(primary_work_area(window_.get()), {});
   if (centred_) centre_frame();
   gtk_widget_show_all(window_.get());
+  const std::string uri = content_uri(content);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view_.get()), uri.c_str());
 }
 
 void ShellWindow::fit_into(const GdkRectangle& work_area, Size borders) {

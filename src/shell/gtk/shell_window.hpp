@@ -38,8 +38,10 @@ class ShellWindow {
   ~ShellWindow();
 
   // Shows the window within the primary work area (and, when asked, centres its whole frame
-  // there).
-  void show();
+  // there), then loads its content. The engine's first load holds the main thread for a few
+  // hundred milliseconds while it starts its processes; shown first, the window is on the
+  // screen meanwhile instead of after.
+  void open(const WindowContent& content);
   void set_menu(const MenuBar& model);
   void present();
   void close();
