@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,10 +10,10 @@
 #include <vector>
 
 #include "app/app_menu.hpp"
-#include "app/command_line.hpp"
 #include "app/commands.hpp"
 #include "app/setup.hpp"
 #include "core/assets/asset_table.hpp"
+#include "main/command_line_answer.hpp"
 #include "main/startup_failure.hpp"
 #include "platform/thread.hpp"
 #include "shell/app_context.hpp"
@@ -55,7 +54,7 @@ void build_context(ContextBuild& build) noexcept {
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + std::min(argc, 1), argv + argc);
-  if (auto status = ivro::answer_command_line(args, std::cout, std::cerr)) return *status;
+  if (auto status = ivro::answer_command_line_where_seen(args)) return *status;
 
   ivro::shell::AppBuilder builder{
       .commands = ivro::program_commands(),

@@ -1,4 +1,5 @@
-// The Windows services of the program: folders, threads, error texts and the browser launch.
+// The Windows services of the program: folders, the preset folder, threads, error texts and the
+// browser launch.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <objbase.h>
@@ -8,7 +9,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/settings/settings.hpp"
 #include "core/text/utf8.hpp"
 #include "platform/system_error_text.hpp"
 #include "platform/thread.hpp"
@@ -16,6 +20,7 @@
 #include "platform/wide_text.hpp"
 #include "shell/win32/default_handler.hpp"
 #include "shell/win32/known_folders.hpp"
+#include "shell/win32/win32_shell.hpp"
 #include "support/temp_dir.hpp"
 
 namespace ivro {
@@ -91,8 +96,8 @@ fs::path environment_folder(const wchar_t* name) {
 }
 
 TEST(AppFolder, SettingsUnderRoamingAndProfileUnderLocalApplicationData) {
-  auto roaming = shell::win32::app_folder(shell::win32::UserFolder::roaming);
-  auto local = shell::win32::app_folder(shell::win32::UserFolder::local);
+  auto roaming = shell::win32::app_folder(shell::win32::KnownFolder::roaming);
+  auto local = shell::win32::app_folder(shell::win32::KnownFolder::local);
   ASSERT_TRUE(roaming.has_value()) << roaming.error();
   ASSERT_TRUE(local.has_value()) << local.error();
   EXPECT_EQ(roaming->filename(), "com.veskastudio.ivro");
@@ -100,6 +105,39 @@ TEST(AppFolder, SettingsUnderRoamingAndProfileUnderLocalApplicationData) {
   EXPECT_TRUE(fs::equivalent(roaming->parent_path(), environment_folder(L"APPDATA")));
   EXPECT_TRUE(fs::equivalent(local->parent_path(), environment_folder(L"LOCALAPPDATA")));
   EXPECT_NE(*roaming, *local);
+}
+
+// Removes a folder the test made, with what it put inside.
+class RemovedAfter {
+ public:
+  explicit RemovedAfter(fs::path folder) : folder_(std::move(folder)) {}
+  RemovedAfter(const RemovedAfter&) = delete;
+  RemovedAfter& operator=(const RemovedAfter&) = delete;
+  ~RemovedAfter() {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+ private:
+  fs::path folder_;
+};
+
+TEST(PresetFolder, IsTheMachinesProgramDataAndItsFileDecidesForAUserWithoutOne) {
+  shell::AppBuilder builder;
+  AppContext context;
+  const shell::win32::Win32Shell shell(std::move(builder), std::move(context), nullptr);
+  const std::vector<fs::path> presets = shell.preset_config_dirs();
+  ASSERT_EQ(presets.size(), 1U);
+  EXPECT_EQ(presets[0].filename(), "com.veskastudio.ivro");
+  EXPECT_TRUE(fs::equivalent(presets[0].parent_path(), environment_folder(L"ProgramData")));
+
+  ASSERT_FALSE(fs::exists(presets[0])) << "left over from elsewhere: " << presets[0];
+  const RemovedAfter cleanup(presets[0]);
+  fs::create_directories(presets[0]);
+  std::ofstream(presets[0] / "settings.json", std::ios::binary) << R"({"server_url": "https://ivro.empresa.example"})";
+  const testing::TempDir user;
+  EXPECT_EQ(settings::load_server_url(settings::ConfigFolder(user.path()), presets), "https://ivro.empresa.example");
+  EXPECT_FALSE(fs::exists(user.path() / "settings.json")) << "the preset is only read";
 }
 
 }  // namespace

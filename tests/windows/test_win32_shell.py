@@ -14,6 +14,7 @@ import pathlib
 import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 # The one bounded wait of the suites: polls a state until a deadline.
@@ -35,10 +36,18 @@ def wine_env():
 
 
 def inspect(*arguments):
-    done = subprocess.run(["wine", INSPECTOR, *arguments], env=wine_env(), capture_output=True, timeout=2 * TIMEOUT)
+    # The answer goes through a file, not a pipe: the first Wine process of a session to need the
+    # desktop starts Wine's desktop process, which inherits that process's error stream and lives
+    # as long as the program's windows, so a pipe would not reach its end when the inspector does.
+    with tempfile.TemporaryFile() as answer, tempfile.TemporaryFile() as errors:
+        done = subprocess.run(["wine", INSPECTOR, *arguments], env=wine_env(), stdout=answer, stderr=errors,
+                              timeout=2 * TIMEOUT)
+        answer.seek(0)
+        errors.seek(0)
+        text, error_text = answer.read(), errors.read().decode("utf-8", "replace")
     if done.returncode != 0:
-        raise AssertionError(f"window_inspector {' '.join(arguments)} ended with {done.returncode}")
-    return json.loads(done.stdout) if done.stdout.strip() else None
+        raise AssertionError(f"window_inspector {' '.join(arguments)} ended with {done.returncode}: {error_text}")
+    return json.loads(text) if text.strip() else None
 
 
 def menu_texts(items):

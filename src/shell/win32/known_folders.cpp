@@ -6,6 +6,7 @@
 #include <shlobj.h>
 
 #include <memory>
+#include <utility>
 
 #include "ivro/identity.hpp"
 #include "platform/utf8_path.hpp"
@@ -17,10 +18,22 @@ struct TaskMemoryRelease {
   void operator()(wchar_t* text) const { CoTaskMemFree(text); }
 };
 
+const KNOWNFOLDERID& id_of(KnownFolder folder) {
+  switch (folder) {
+    case KnownFolder::roaming:
+      return FOLDERID_RoamingAppData;
+    case KnownFolder::local:
+      return FOLDERID_LocalAppData;
+    case KnownFolder::program_data:
+      return FOLDERID_ProgramData;
+  }
+  std::unreachable();
+}
+
 }  // namespace
 
-std::expected<std::filesystem::path, std::string> app_folder(UserFolder folder) {
-  const KNOWNFOLDERID& id = folder == UserFolder::roaming ? FOLDERID_RoamingAppData : FOLDERID_LocalAppData;
+std::expected<std::filesystem::path, std::string> app_folder(KnownFolder folder) {
+  const KNOWNFOLDERID& id = id_of(folder);
   wchar_t* raw = nullptr;
   const HRESULT result = SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &raw);
   // The caller frees the text whatever the result.

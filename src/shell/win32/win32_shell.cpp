@@ -105,12 +105,16 @@ void Win32Shell::quit_impl() {
 }
 
 std::expected<std::filesystem::path, std::string> Win32Shell::config_dir_impl() const {
-  return app_folder(UserFolder::roaming);
+  return app_folder(KnownFolder::roaming);
 }
 
-// No machine-wide folder for an administrator's preset is chosen on Windows yet: the user's
-// own settings are the only ones read there.
-std::vector<std::filesystem::path> Win32Shell::preset_config_dirs_impl() const { return {}; }
+// The machine's program data, which every user reads and only administrators write; a system
+// that reports none leaves the user's own settings as the only ones.
+std::vector<std::filesystem::path> Win32Shell::preset_config_dirs_impl() const {
+  auto folder = app_folder(KnownFolder::program_data);
+  if (!folder) return {};
+  return {std::move(*folder)};
+}
 
 std::expected<void, std::string> Win32Shell::launch_default_handler_impl(std::string_view uri) {
   return win32::launch_default_handler(uri);
