@@ -29,7 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SystemErrorText, IsTheSystemsMessageInUtf8WithTheCode) {
-  for (const DWORD code : {ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL}) {
+  const DWORD codes[] = {ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL};
+  for (const DWORD code : codes) {
     const std::string text = system_error_text({static_cast<int>(code), std::system_category()});
     SCOPED_TRACE(text);
     const std::string suffix = " (os error " + std::to_string(code) + ")";
