@@ -17,14 +17,17 @@ class ScaleTwoTest(ProgramTestCase):
     """At scale 2 a 1920×1080 screen is 960×540 logical pixels, less than the main window's
     minimum height and the page windows' height."""
 
-    def frame_inside_work_area(self, window):
-        area_x, area_y, area_w, area_h = self.display.work_area()
+    def inside_work_area(self, window):
+        """The window once its frame lies within the work area; until then the wait's failure
+        names both rectangles."""
+        area_x, area_y, area_w, area_h = area = self.display.work_area()
         x, y, w, h = window.frame_rect
-        return area_x <= x and area_y <= y and x + w <= area_x + area_w and y + h <= area_y + area_h
+        if area_x <= x and area_y <= y and x + w <= area_x + area_w and y + h <= area_y + area_h:
+            return window
+        raise AssertionError(f"frame {window.frame_rect} outside the work area {area}")
 
     def assert_fits(self, program, find, name):
-        window = wait_until(lambda: (w := find()) and self.frame_inside_work_area(w) and w,
-                            what=f"the {name} to fit the work area")
+        window = wait_until(lambda: self.inside_work_area(find()), what=f"the {name} to fit the work area")
         # A page drawn at twice the pixels takes its time on a loaded machine.
         wait_until(lambda: pixels.shows_content(self.display, window), timeout=60,
                    what="the page to be drawn")

@@ -99,6 +99,7 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
 
   destroy_connection_.emplace(window_.get(), "destroy", as_callback(&on_destroy), this);
   map_connection_.emplace(window_.get(), "map-event", as_callback(&on_map), this);
+  configure_connection_.emplace(window_.get(), "configure-event", as_callback(&on_configure), this);
   // Reloading, zooming, going back and printing the program's own page would only undo what the
   // user typed into it or spoil its fixed layout: the browsing keys are for the server's pages.
   if (!app_page_) {
@@ -114,6 +115,7 @@ ShellWindow::~ShellWindow() {
   bridge_connection_.reset();
   load_connection_.reset();
   policy_connection_.reset();
+  configure_connection_.reset();
   map_connection_.reset();
   destroy_connection_.reset();
   if (!destroyed_) gtk_widget_destroy(window_.get());
@@ -163,15 +165,33 @@ Size ShellWindow::frame_borders() const {
 
 int ShellWindow::menu_height() const { return menu_ ? natural_height(menu_->bar.get()) : 0; }
 
-void ShellWindow::fit_to_frame() {
-  const Size borders = frame_borders();
-  if (borders == Size{}) return;
-  GdkWindow* surface = gtk_widget_get_window(window_.get());
-  GdkMonitor* monitor = gdk_display_get_monitor_at_window(gtk_widget_get_display(window_.get()), surface);
-  if (monitor == nullptr) return;
+GdkRectangle ShellWindow::monitor_work_area() const {
   GdkRectangle area{0, 0, 0, 0};
-  gdk_monitor_get_workarea(monitor, &area);
-  fit_into(area, borders);
+  GdkWindow* surface = gtk_widget_get_window(window_.get());
+  if (surface == nullptr) return area;
+  GdkMonitor* monitor = gdk_display_get_monitor_at_window(gtk_widget_get_display(window_.get()), surface);
+  if (monitor != nullptr) gdk_monitor_get_workarea(monitor, &area);
+  return area;
+}
+
+void ShellWindow::fit_to_frame_and_centre() {
+  const Size borders = frame_borders();
+  if (borders != Size{}) fit_into(monitor_work_area(), borders);
+  if (centred_) centre_frame();
+}
+
+bool ShellWindow::outside_work_area() const {
+  GdkWindow* surface = gtk_widget_get_window(window_.get());
+  if (surface == nullptr || gtk_window_is_maximized(GTK_WINDOW(window_.get()))) return false;
+  const GdkRectangle area = monitor_work_area();
+  if (area.width <= 0 || area.height <= 0) return false;
+  GdkRectangle frame{0, 0, 0, 0};
+  gdk_window_get_frame_extents(surface, &frame);
+  if (frame.width > area.width || frame.height > area.height) return true;
+  // Only a centred window is kept inside it: the main window goes where the window manager or
+  // the user puts it.
+  return centred_ && (frame.x < area.x || frame.y < area.y || frame.x + frame.width > area.x + area.width ||
+                      frame.y + frame.height > area.y + area.height);
 }
 
 void ShellWindow::set_menu(const MenuBar& model) {
@@ -261,9 +281,18 @@ void ShellWindow::on_destroy(GtkWidget* /*widget*/, gpointer self) noexcept {
 gboolean ShellWindow::on_map(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer self) noexcept {
   auto* window = static_cast<ShellWindow*>(self);
   try {
-    window->fit_to_frame();
-    if (window->centred_) window->centre_frame();
+    window->on_screen_ = true;
+    window->fit_to_frame_and_centre();
     window->map_connection_.reset();
+  } catch (...) {
+  }
+  return FALSE;
+}
+
+gboolean ShellWindow::on_configure(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer self) noexcept {
+  auto* window = static_cast<ShellWindow*>(self);
+  try {
+    if (window->on_screen_ && window->outside_work_area()) window->fit_to_frame_and_centre();
   } catch (...) {
   }
   return FALSE;

@@ -56,6 +56,11 @@ class ShellWindow {
  private:
   static void on_destroy(GtkWidget* widget, gpointer self) noexcept;
   static gboolean on_map(GtkWidget* widget, GdkEvent* event, gpointer self) noexcept;
+  // A window manager may still put a window back at the size it was first mapped with, or draw
+  // its frame anew and move it (seen with windows that cannot be resized, when their size changes
+  // after the map): a window larger than the work area is fitted again, and a centred one that
+  // leaves the work area is fitted and centred again.
+  static gboolean on_configure(GtkWidget* widget, GdkEvent* event, gpointer self) noexcept;
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) noexcept;
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self) noexcept;
@@ -69,7 +74,10 @@ class ShellWindow {
   // Asks for the sizes of the window's options, or less where the work area leaves less room
   // once the menu bar and the frame's borders are taken off.
   void fit_into(const GdkRectangle& work_area, Size borders);
-  void fit_to_frame();
+  void fit_to_frame_and_centre();
+  [[nodiscard]] bool outside_work_area() const;
+  // The work area of the monitor the window is on; empty where the screen tells none.
+  [[nodiscard]] GdkRectangle monitor_work_area() const;
   // The frame's borders around the window, once a window manager has drawn them.
   [[nodiscard]] Size frame_borders() const;
   [[nodiscard]] int menu_height() const;
@@ -110,6 +118,8 @@ class ShellWindow {
   // Declared after the objects they are connected to, so they are disconnected first.
   std::optional<SignalConnection> destroy_connection_;
   std::optional<SignalConnection> map_connection_;
+  std::optional<SignalConnection> configure_connection_;
+  bool on_screen_ = false;
   std::optional<SignalConnection> policy_connection_;
   std::optional<SignalConnection> load_connection_;
   std::optional<SignalConnection> bridge_connection_;
