@@ -19,11 +19,15 @@ from .polling import DEFAULT_TIMEOUT, wait_until
 
 COOKIE_NAME = "ivro_e2e_session"
 
-# Sends one record to the server; every page defines it before doing anything else.
+# Sends one record to the server; every page defines it before doing anything else. Each report
+# travels as a request of its own, so two of them (or one of a page being left and one of the
+# page that replaces it) may arrive in either order: `at`, the time the page made the report,
+# tells which came last.
 _REPORT_SCRIPT = """
 function report(record) {
+  const stamped = Object.assign({page: location.pathname, at: performance.timeOrigin + performance.now()}, record);
   return fetch("/report", {method: "POST", headers: {"Content-Type": "application/json"},
-                           body: JSON.stringify(Object.assign({page: location.pathname}, record))});
+                           body: JSON.stringify(stamped)});
 }
 // The program shows its version message through alert(): keep the text instead of a dialog.
 window.alert = (message) => { report({event: "alert", message: String(message)}); };
@@ -219,7 +223,7 @@ class StandInServer:
         """Until the page's last word is that its text field holds the keyboard focus."""
         def focused():
             reports = self.reports_of("focus")
-            return bool(reports) and reports[-1]["focused"]
+            return bool(reports) and max(reports, key=lambda r: r["at"])["focused"]
         return wait_until(focused, timeout=timeout, what="the page's field to hold the focus")
 
     # -- serving -------------------------------------------------------------------------
