@@ -66,6 +66,7 @@ class Process {
   }
 
   [[nodiscard]] bool spawned() const { return spawned_; }
+  [[nodiscard]] pid_t pid() const { return pid_; }
 
   // The exit status, or nothing when the process has not ended within the time (or was killed).
   std::optional<int> wait_for_exit(std::chrono::milliseconds limit) {
@@ -142,20 +143,37 @@ class DesktopSmokeTest : public ::testing::Test {
     return tool.output();
   }
 
-  // The id of the program's visible window. xdotool gives up with an X error when any window
-  // closes while it walks the tree (the web view opens and drops helper windows at start), so
-  // the search is asked again until the window is there. A failure carries what the program
-  // wrote on its error stream.
-  [[nodiscard]] std::expected<std::string, std::string> program_window(const Process& program) const {
+  // The ids of the program's visible windows that an xdotool search finds, once it finds at
+  // least `count`. xdotool gives up with an X error when any window closes while it walks the
+  // tree (the web view opens and drops helper windows at start), so the search is asked again
+  // until the windows are there. A failure carries what the program wrote on its error stream.
+  [[nodiscard]] std::expected<std::vector<std::string>, std::string> visible_windows(
+      const Process& program, const std::vector<std::string>& search, std::size_t count) const {
+    std::vector<std::string> argv{"xdotool", "search", "--onlyvisible"};
+    argv.insert(argv.end(), search.begin(), search.end());
     const auto deadline = std::chrono::steady_clock::now() + 40s;
     std::string last_failure;
     while (std::chrono::steady_clock::now() < deadline) {
-      const auto found = tool_output({"xdotool", "search", "--onlyvisible", "--name", "^IVRO$"}, "search");
-      if (found && !found->empty()) return found->substr(0, found->find('\n'));
-      last_failure = found ? "no window yet" : found.error();
+      const auto found = tool_output(argv, "search");
+      if (found) {
+        std::vector<std::string> ids;
+        std::istringstream lines(*found);
+        for (std::string id; std::getline(lines, id);) ids.push_back(id);
+        if (ids.size() >= count) return ids;
+        last_failure = std::to_string(ids.size()) + " found";
+      } else {
+        last_failure = found.error();
+      }
       std::this_thread::sleep_for(200ms);
     }
-    return std::unexpected("no visible window named IVRO: " + last_failure + "\nprogram: " + program.errors());
+    return std::unexpected("fewer than " + std::to_string(count) + " visible windows: " + last_failure +
+                           "\nprogram: " + program.errors());
+  }
+
+  [[nodiscard]] std::expected<std::string, std::string> program_window(const Process& program) const {
+    auto ids = visible_windows(program, {"--name", "^IVRO$"}, 1);
+    if (!ids) return std::unexpected(ids.error());
+    return ids->front();
   }
 
   ivro::testing::TempDir temp_;
@@ -178,11 +196,13 @@ TEST_F(DesktopSmokeTest, ShowsItsWindowAndEndsWhenSalirIsChosen) {
   ASSERT_TRUE(window.has_value()) << window.error();
   EXPECT_FALSE(program.wait_for_exit(2s).has_value()) << "the program ended on its own: " << program.errors();
 
-  // F10 opens the first menu ("IVRO"); Up wraps to its last item, "Salir".
-  for (const char* key : {"F10", "Up", "Return"}) {
-    ASSERT_EQ(run_tool({"xdotool", "key", key}, "key"), 0);
-    std::this_thread::sleep_for(300ms);
-  }
+  // F10 opens the first menu ("IVRO"); Up wraps to its last item, "Salir". The page sees every
+  // key before the menu bar does, so the menu opens only once the page has let F10 go: the
+  // other keys wait for the menu's window, which then holds the keyboard.
+  ASSERT_EQ(run_tool({"xdotool", "key", "F10"}, "key"), 0);
+  const auto with_menu = visible_windows(program, {"--pid", std::to_string(program.pid())}, 2);
+  ASSERT_TRUE(with_menu.has_value()) << with_menu.error();
+  ASSERT_EQ(run_tool({"xdotool", "key", "Up", "Return"}, "key"), 0);
   EXPECT_EQ(program.wait_for_exit(30s), 0) << program.errors();
   EXPECT_EQ(program.output(), "");
 
