@@ -74,9 +74,9 @@ class BuiltInPageSaveTest(ProgramTestCase):
         settings = program.wait_for_settings_window()
         pixels.wait_until_drawn(self.display, settings)
         self.screenshot("settings-window")
+        settings = self.wait_until_centred(program.wait_for_settings_window)
         self.assertEqual(self.content_size(program, settings), (540, 700))
         self.assertFalse(settings.resizable)
-        self.assert_centred_in_work_area(settings)
 
         # The page holds the stored address: extend it rather than retype it.
         self.activate(settings)

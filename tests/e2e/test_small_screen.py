@@ -48,11 +48,11 @@ class ScaleTwoTest(ProgramTestCase):
 
     def test_the_onboarding_window_fits_the_work_area_centred(self):
         program = self.launch(extra_env=SCALE_2)
-        window = self.assert_fits(program, program.wait_for_onboarding_window, "onboarding window")
+        self.assert_fits(program, program.wait_for_onboarding_window, "onboarding window")
+        # Within one logical pixel: a frame border of one screen pixel is half of one.
+        window = self.wait_until_centred(program.wait_for_onboarding_window, delta=2)
         self.assertLess(window.height, 2 * PAGE_WINDOW_HEIGHT, "the height was brought down")
         self.assertFalse(window.resizable)
-        # Within one logical pixel: a frame border of one screen pixel is half of one.
-        self.assert_centred_in_work_area(window, delta=2)
 
 
 if __name__ == "__main__":

@@ -27,9 +27,9 @@ class FirstWindowTest(ProgramTestCase):
         wait_until(lambda: pixels.shows_content(self.display, window), what="the page to be drawn")
         self.screenshot("first-run-onboarding")
 
+        window = self.wait_until_centred(program.wait_for_onboarding_window)
         self.assertEqual(self.content_size(program, window), PAGE_WINDOW_SIZE)
         self.assertFalse(window.resizable, f"size hints min {window.min_size} max {window.max_size}")
-        self.assert_centred_in_work_area(window)
         wait_until(self.home.config_dir.is_dir, what="the configuration folder")
         self.assertFalse(self.home.settings_file.exists(), "nothing was saved yet")
         self.assertEqual([w.id for w in top_level_windows(program.windows())], [window.id])

@@ -94,6 +94,16 @@ class ProgramTestCase(unittest.TestCase):
         self.open_menu_bar(program, window)
         self.press(*(["Right"] * menu + ["Down"] * position + ["Return"]))
 
+    def wait_until_centred(self, find, delta=1):
+        """The window `find` returns, once its frame is in the middle of the work area: the
+        program centres a window again when the window manager has drawn its frame, after the
+        map, so a window found as soon as it shows may still move."""
+        def centred():
+            window = find()
+            self.assert_centred_in_work_area(window, delta)
+            return window
+        return wait_until(centred, what="the window to be centred in the work area")
+
     def assert_centred_in_work_area(self, window, delta=1):
         """The whole frame, title bar included, in the middle of the work area (±delta px)."""
         area_x, area_y, area_w, area_h = self.display.work_area()
