@@ -5,13 +5,13 @@
 #include <windows.h>
 
 #include <iostream>
-#include <memory>
 #include <sstream>
 #include <string>
 
 #include "app/command_line.hpp"
 #include "main/command_line_answer.hpp"
 #include "platform/wide_text.hpp"
+#include "shell/win32/handles.hpp"
 
 namespace ivro {
 namespace {
@@ -34,10 +34,7 @@ class ConsoleBuffer final : public std::stringbuf {
   HANDLE console_;
 };
 
-struct CloseFile {
-  void operator()(HANDLE file) const noexcept { CloseHandle(file); }
-};
-using OwnedFile = std::unique_ptr<void, CloseFile>;
+using OwnedFile = shell::win32::OwnedHandle<HANDLE, CloseHandle>;
 
 bool is_console(HANDLE handle) {
   DWORD mode = 0;
