@@ -3,10 +3,11 @@
 import pathlib
 import re
 import shutil
+import sys
 import tempfile
 import unittest
 
-from . import session
+from . import polling, session
 from .accessibility import AccessibilityBus
 from .polling import wait_until
 from .program import Program, ProgramHome
@@ -28,6 +29,8 @@ class ProgramTestCase(unittest.TestCase):
         self.output = session.output_dir()
         self.logs = self.output / "logs" / _safe_name(self.id())
         shutil.rmtree(self.logs, ignore_errors=True)
+        polling.on_timeout = self._keep_screen_at_timeout
+        self.addCleanup(setattr, polling, "on_timeout", None)
 
     def start_session_bus(self):
         """A desktop session bus of this test's own, ended with the test; see launch()."""
@@ -57,6 +60,13 @@ class ProgramTestCase(unittest.TestCase):
 
     def screenshot(self, name):
         return self.display.screenshot(self.output / f"{name}.png")
+
+    def _keep_screen_at_timeout(self, what):
+        timeouts = len(list(self.logs.glob("timeout-*.png")))
+        try:
+            self.display.screenshot(self.logs / f"timeout-{timeouts}.png")
+        except Exception as error:  # noqa: BLE001 - the timeout itself is the failure to report
+            print(f"no screenshot after waiting for {what}: {error!r}", file=sys.stderr)
 
     def press(self, *keys):
         """Real key events through the X server's test extension, to the focused window."""

@@ -6,6 +6,10 @@ import time
 # machine loaded many times over its cores, a cold start of the web engine has taken over 30 s.
 DEFAULT_TIMEOUT = 90.0
 
+# Called with `what` when a wait runs out, just before it raises: the running test case keeps a
+# picture of the screen as it was then, which a screenshot taken after clean-up cannot show.
+on_timeout = None
+
 
 class WaitTimeout(AssertionError):
     pass
@@ -34,6 +38,8 @@ def wait_until(condition, timeout=DEFAULT_TIMEOUT, interval=0.1, what="the condi
             last_error = error
         if time.monotonic() >= deadline:
             detail = f" (last error: {last_error!r})" if last_error else ""
+            if on_timeout is not None:
+                on_timeout(what)
             raise WaitTimeout(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
         time.sleep(interval)
 

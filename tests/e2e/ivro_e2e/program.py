@@ -3,6 +3,8 @@
 import json
 import os
 import pathlib
+import select
+import signal
 import subprocess
 import sys
 
@@ -186,13 +188,19 @@ class Program:
         return self._stderr_path.read_text(encoding="utf-8", errors="replace")
 
     def stop(self):
+        """Ends the program and then waits for its helper processes (the web engine's content
+        and network processes), so none of them outlives the test: a late one would write into
+        the next test's time and into a home already removed."""
         if self.process and self.process.poll() is None:
+            helpers = [_ExitWatch(pid) for pid, _ in _children_of(self.pid)]
             self.process.terminate()
             try:
                 self.process.wait(timeout=10)
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+            for helper in helpers:
+                helper.wait_or_kill(timeout=10)
         for stream in (self._stdout, self._stderr):
             if stream:
                 stream.close()
@@ -200,17 +208,7 @@ class Program:
     def web_processes(self):
         """The process ids of the program's web content processes (its WebKitWebProcess
         children; the kernel cuts a process name to 15 characters)."""
-        found = []
-        for stat in pathlib.Path("/proc").glob("[0-9]*/stat"):
-            try:
-                text = stat.read_text()
-            except OSError:
-                continue
-            name = text[text.index("(") + 1:text.rindex(")")]
-            parent = int(text.rsplit(")", 1)[1].split()[1])
-            if parent == self.pid and name == "WebKitWebProces":
-                found.append(int(stat.parent.name))
-        return found
+        return [pid for pid, name in _children_of(self.pid) if name == "WebKitWebProces"]
 
     # -- windows -------------------------------------------------------------------------
 
@@ -277,3 +275,40 @@ class IvroMenu:
     OPEN = 3
     ABOUT = 4
     QUIT = 5
+
+
+def _children_of(parent_pid):
+    """(pid, name) of each process whose parent is `parent_pid`."""
+    found = []
+    for stat in pathlib.Path("/proc").glob("[0-9]*/stat"):
+        try:
+            text = stat.read_text()
+        except OSError:
+            continue
+        name = text[text.index("(") + 1:text.rindex(")")]
+        parent = int(text.rsplit(")", 1)[1].split()[1])
+        if parent == parent_pid:
+            found.append((int(stat.parent.name), name))
+    return found
+
+
+class _ExitWatch:
+    """Holds on to one process by a descriptor, so its end is seen even once its id is free
+    for another process."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        try:
+            self._fd = os.pidfd_open(pid)
+        except ProcessLookupError:
+            self._fd = None
+
+    def wait_or_kill(self, timeout):
+        if self._fd is None:
+            return
+        try:
+            if not select.select([self._fd], [], [], timeout)[0]:
+                signal.pidfd_send_signal(self._fd, signal.SIGKILL)
+                select.select([self._fd], [], [], timeout)
+        finally:
+            os.close(self._fd)
