@@ -9,6 +9,21 @@ namespace {
 // long is in the way, and waiting longer only keeps the user on it.
 constexpr guint start_deadline_ms = 1000;
 
+// The engine turns such an answer into a download, or drops it, and ends its load as it does a
+// load that the page stopped while the window was asked about the answer.
+bool is_answer_not_shown(WebKitResponsePolicyDecision* decision) {
+  if (webkit_response_policy_decision_is_mime_type_supported(decision) == FALSE) return true;
+  char* disposition = nullptr;
+  SoupMessageHeaders* headers =
+      webkit_uri_response_get_http_headers(webkit_response_policy_decision_get_response(decision));
+  if (headers == nullptr || soup_message_headers_get_content_disposition(headers, &disposition, nullptr) == FALSE) {
+    return false;
+  }
+  const bool attachment = g_ascii_strcasecmp(disposition, "attachment") == 0;
+  g_free(disposition);
+  return attachment;
+}
+
 }  // namespace
 
 NavigationGuard::NavigationGuard(WebKitWebView* view)
@@ -55,11 +70,19 @@ void NavigationGuard::stop_watching() {
   deadline_ = 0;
   goal_.reset();
   started_ = false;
+  answer_not_shown_ = false;
 }
 
 gboolean NavigationGuard::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
                                            WebKitPolicyDecisionType type, gpointer self) noexcept {
   auto* guard = static_cast<NavigationGuard*>(self);
+  if (guard->started_ && type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+    auto* answer = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (webkit_response_policy_decision_is_main_frame_main_resource(answer) != FALSE) {
+      guard->answer_not_shown_ = is_answer_not_shown(answer);
+    }
+    return FALSE;
+  }
   if (!guard->goal_ || guard->started_ || type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
   auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   // Asked for, not yet on its way: the page can still drop it silently, so the deadline stays.
@@ -83,9 +106,13 @@ gboolean NavigationGuard::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEven
                                          GError* error, gpointer self) noexcept {
   auto* guard = static_cast<NavigationGuard*>(self);
   if (guard->started_) {
-    // Stopped on its way by the page. Any other failure (server down, name not found) is the
-    // load's own outcome.
-    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+    // Stopped on its way by the page: cancelled outright, or interrupted while the window was
+    // asked about the answer, which is where a stop between the question and the reply lands.
+    // Any other failure (server down, name not found, a file to save) is the load's own outcome.
+    const bool interrupted =
+        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
+        !guard->answer_not_shown_;
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) || interrupted) {
       guard->load_directly();
     } else {
       guard->stop_watching();

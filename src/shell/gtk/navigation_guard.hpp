@@ -12,10 +12,11 @@ namespace ivro::shell::gtk {
 
 // Sees through a load that a script of the program's started in one web view. Page script can
 // cancel such a navigation before it starts (window.stop() at every tick), keep it from starting
-// (a page that never yields), or stop it on its way; it can stop a load that the shell starts the
-// same way. So when the page got in the way, the guard ends the page's web process and loads the
-// goal in a fresh one, where no script of that page runs any more. A navigation that has
-// started is left to finish however slow the server is.
+// (a page that never yields), or stop it on its way, even while the engine asks the window about
+// its answer; it can stop a load that the shell starts the same way. So when the page got in the
+// way, the guard ends the page's web process and loads the goal in a fresh one, where no script
+// of that page runs any more. A navigation that has started is left to finish however slow the
+// server is.
 class NavigationGuard {
  public:
   explicit NavigationGuard(WebKitWebView* view);
@@ -45,6 +46,9 @@ class NavigationGuard {
   WebKitWebView* view_;
   std::optional<Goal> goal_;
   bool started_ = false;
+  // The goal's answer is one the window does not show (a file to save), so its load ends
+  // without the page having stopped it.
+  bool answer_not_shown_ = false;
   guint deadline_ = 0;
   // Declared last: disconnected before anything they use goes.
   SignalConnection decide_policy_;
