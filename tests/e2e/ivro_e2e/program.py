@@ -9,6 +9,7 @@ import subprocess
 import sys
 
 from . import x11_windows
+from .processes import process_stats
 from .polling import DEFAULT_TIMEOUT, WaitAborted, wait_until
 
 APP_ID = "com.veskastudio.ivro"
@@ -279,17 +280,7 @@ class IvroMenu:
 
 def _children_of(parent_pid):
     """(pid, name) of each process whose parent is `parent_pid`."""
-    found = []
-    for stat in pathlib.Path("/proc").glob("[0-9]*/stat"):
-        try:
-            text = stat.read_text()
-        except OSError:
-            continue
-        name = text[text.index("(") + 1:text.rindex(")")]
-        parent = int(text.rsplit(")", 1)[1].split()[1])
-        if parent == parent_pid:
-            found.append((int(stat.parent.name), name))
-    return found
+    return [(pid, name) for pid, name, fields in process_stats() if int(fields[1]) == parent_pid]
 
 
 class _ExitWatch:

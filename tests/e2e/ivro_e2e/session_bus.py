@@ -10,6 +10,7 @@ import subprocess
 
 from .pipes import read_line
 from .polling import wait_until
+from .processes import process_stats
 
 HERE = pathlib.Path(__file__).resolve().parent
 # Test services on the bus use Debian's python3-gi, which belongs to Debian's own interpreter,
@@ -89,18 +90,7 @@ def _signal_group(group, signum):
 def _live_members(group):
     """Processes of the group that have not ended; ended ones that no parent has collected yet
     (a container's first process may never collect them) are left out."""
-    members = []
-    for stat in pathlib.Path("/proc").glob("[0-9]*/stat"):
-        try:
-            text = stat.read_text()
-        except OSError:
-            continue
-        # Fields after the command name, which is in parentheses and may hold spaces.
-        fields = text.rsplit(")", 1)[1].split()
-        state, pgrp = fields[0], int(fields[2])
-        if pgrp == group and state != "Z":
-            members.append(int(stat.parent.name))
-    return members
+    return [pid for pid, _, fields in process_stats() if int(fields[2]) == group and fields[0] != "Z"]
 
 
 class NotificationRecorder:
