@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/app_context.hpp"
-#include "shell/call_dispatch.hpp"
+#include "shell/page_call.hpp"
 
 namespace ivro::shell {
 

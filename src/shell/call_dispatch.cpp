@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/permissions/permission_table.hpp"
+#include "shell/bridge_protocol.hpp"
 #include "shell/builtin_facilities.hpp"
 #include "shell/shell.hpp"
 
@@ -41,40 +41,54 @@ Answer run_program_command(Shell& app, const Command& command, const PageCall& c
   return *result;
 }
 
+Answer run_builtin_command(Shell& app, const AppContext& context, const BuiltinCommand& command, const PageCall& call) {
+  auto result = command.run(app, context, call);
+  if (!result) return std::unexpected(nlohmann::json(result.error()));
+  return *result;
+}
+
 }  // namespace
 
-std::optional<nlohmann::json> answer_before_arguments(const AppBuilder& builder, const AppContext& context,
-                                                      const PageCall& call) {
+PermissionCheck table_check(const permissions::PermissionTable& table) {
+  return [&table](std::string_view command, const permissions::Caller& caller) {
+    return !permissions::matching_grants(table, command, caller).empty();
+  };
+}
+
+Answer answer_page_call(Shell& app, const AppBuilder& builder, const AppContext& context,
+                        const PermissionCheck& granted, const CallSite& site, std::string_view message) {
+  auto parsed = parse_bridge_message(message);
+  if (!parsed) return std::unexpected(nlohmann::json("malformed bridge message"));
+
   const permissions::Caller caller{
-      .window_label = call.window_label,
-      .webview_label = call.webview_label,
-      .local = call.origin == OriginClass::local,
+      .window_label = site.window_label,
+      // One web view per window, under the window's label.
+      .webview_label = site.window_label,
+      .local = site.origin == OriginClass::local,
       // The call carries no page address, so remote grants never apply through it.
       .page_url = std::nullopt,
   };
-  auto granted = [&] { return !permissions::matching_grants(context.permissions, call.command, caller).empty(); };
-
-  bool allowed = false;
-  if (std::ranges::find(builder.commands, call.command, &Command::name) != builder.commands.end()) {
-    // The program declares no permissions for its own commands: local pages may call them all.
-    allowed = caller.local || granted();
-  } else if (find_builtin_command(call.command) != nullptr) {
-    allowed = granted();
-  } else {
-    return nlohmann::json("Command " + call.command + " not found");
+  const auto program = std::ranges::find(builder.commands, parsed->command, &Command::name);
+  const BuiltinCommand* builtin = program == builder.commands.end() ? find_builtin_command(parsed->command) : nullptr;
+  if (program == builder.commands.end() && builtin == nullptr) {
+    return std::unexpected(nlohmann::json("Command " + parsed->command + " not found"));
   }
-  if (allowed) return std::nullopt;
-  return nlohmann::json(permissions::refusal_message(call.command));
+  // The program declares no permissions for its own commands: local pages may call them all.
+  const bool allowed = (program != builder.commands.end() && caller.local) || granted(parsed->command, caller);
+  // Refused before the arguments are built, whatever they hold.
+  if (!allowed) return std::unexpected(nlohmann::json(permissions::refusal_message(parsed->command)));
+
+  const PageCall call{.window_label = site.window_label,
+                      .origin = site.origin,
+                      .command = parsed->command,
+                      .args = bridge_message_args(*parsed)};
+  if (builtin != nullptr) return run_builtin_command(app, context, *builtin, call);
+  return run_program_command(app, *program, call);
 }
 
-Answer dispatch_call(Shell& app, const AppBuilder& builder, const AppContext& context, const PageCall& call) {
-  if (auto answer = answer_before_arguments(builder, context, call)) return std::unexpected(std::move(*answer));
-  auto program = std::ranges::find(builder.commands, call.command, &Command::name);
-  if (program != builder.commands.end()) return run_program_command(app, *program, call);
-  // Past the check above, a command that is not the program's is a built-in one.
-  auto result = find_builtin_command(call.command)->run(app, context, call);
-  if (!result) return std::unexpected(nlohmann::json(result.error()));
-  return *result;
+std::string page_call_reply(Shell& app, const AppBuilder& builder, const AppContext& context, const CallSite& site,
+                            std::string_view message) {
+  return bridge_reply(answer_page_call(app, builder, context, table_check(context.permissions), site, message));
 }
 
 }  // namespace ivro::shell

@@ -1,41 +1,39 @@
 #pragma once
 
 #include <expected>
-#include <optional>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "core/permissions/permission_table.hpp"
 #include "shell/app_builder.hpp"
 #include "shell/app_context.hpp"
+#include "shell/page_call.hpp"
 
 namespace ivro::shell {
 
 class Shell;
 
-// Decided by the shell from what the web engine reports about the calling page, never from
-// anything the page sends: only pages served from the asset table are local.
-enum class OriginClass { local, remote };
+// Whether the declaration grants `command` to the caller; the program's is its permission table.
+using PermissionCheck = std::function<bool(std::string_view command, const permissions::Caller& caller)>;
 
-struct PageCall {
-  std::string window_label;
-  std::string webview_label;
-  OriginClass origin = OriginClass::remote;
-  std::string command;
-  nlohmann::json args;  // the call's argument object
-};
+[[nodiscard]] PermissionCheck table_check(const permissions::PermissionTable& table);
 
-// The answer a call gets from its command and its caller alone, before its arguments are read:
-// the refusal of a caller without permission, or the error for a command nobody provides.
-// Nothing when the call may go on; dispatch_call then reads the arguments and runs it.
-[[nodiscard]] std::optional<nlohmann::json> answer_before_arguments(const AppBuilder& builder,
-                                                                    const AppContext& context, const PageCall& call);
+// Everything a page's call meets, from the text the bridge posted to the value that settles the
+// page's promise: the message is read without building its arguments, the caller is checked
+// once, and only an allowed call has its arguments built and its command run (a program
+// command, or one of the shell's built-in facilities). The error value is what the promise is
+// rejected with.
+[[nodiscard]] std::expected<nlohmann::json, nlohmann::json> answer_page_call(Shell& app, const AppBuilder& builder,
+                                                                             const AppContext& context,
+                                                                             const PermissionCheck& granted,
+                                                                             const CallSite& site,
+                                                                             std::string_view message);
 
-// Checks the call against the permission table (as answer_before_arguments), then runs a
-// program command or a built-in facility command. The error value is what the page's promise
-// is rejected with.
-[[nodiscard]] std::expected<nlohmann::json, nlohmann::json> dispatch_call(Shell& app, const AppBuilder& builder,
-                                                                          const AppContext& context,
-                                                                          const PageCall& call);
+// The same, answered as the reply text that the window hands back to the page bridge.
+[[nodiscard]] std::string page_call_reply(Shell& app, const AppBuilder& builder, const AppContext& context,
+                                          const CallSite& site, std::string_view message);
 
 }  // namespace ivro::shell

@@ -1,5 +1,8 @@
 #include "shell/shell.hpp"
 
+#include "core/url/url.hpp"
+#include "shell/navigation_decision.hpp"
+
 namespace ivro::shell {
 namespace {
 
@@ -66,6 +69,12 @@ std::expected<std::filesystem::path, std::string> Shell::config_dir() const { re
 std::vector<std::filesystem::path> Shell::preset_config_dirs() const { return preset_config_dirs_impl(); }
 
 std::expected<void, std::string> Shell::launch_default_handler(std::string_view uri) {
+  auto address = url::parse(uri);
+  if (!address) return std::unexpected("la dirección no es válida: " + address.error());
+  // The parser writes the scheme in lower case, as the desktop's handlers are registered.
+  if (!desktop_may_open(address->scheme())) {
+    return std::unexpected("las direcciones " + address->scheme() + ": no se abren fuera del programa");
+  }
   return launch_default_handler_impl(uri);
 }
 

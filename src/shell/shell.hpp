@@ -49,7 +49,8 @@ class Shell {
   [[nodiscard]] std::vector<std::filesystem::path> preset_config_dirs() const;
 
   // Starts the desktop's default handler for an address, handed over as one single argument
-  // that no command interpreter reads; returns once the launch is requested.
+  // that no command interpreter reads; returns once the launch is requested. Only addresses
+  // the desktop may open (desktop_may_open) are handed over, whichever backend runs.
   [[nodiscard]] std::expected<void, std::string> launch_default_handler(std::string_view uri);
 
  protected:

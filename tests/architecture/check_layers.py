@@ -22,7 +22,7 @@ LAYERS = {
     "core/assets": ["core/url", "core/text"],
     "core/permissions": [],
     "core/downloads": ["core/text"],
-    "shell": ["core/assets", "core/permissions", "core/identity", "core/text"],
+    "shell": ["core/assets", "core/permissions", "core/identity", "core/text", "core/url"],
     "app": ["shell", "core/settings", "core/address", "core/url", "core/text", "core/identity", "platform"],
     "shell/gtk": ["shell", "core/assets", "core/identity", "core/text", "core/downloads", "platform"],
     "shell/win32": ["shell", "core/assets", "core/identity", "core/text", "platform"],

@@ -16,7 +16,7 @@
 
 #include "shell/gtk/callback_cast.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
-#include "shell/gtk/navigation_guard.hpp"
+#include "shell/gtk/page_navigation.hpp"
 
 namespace ivro::shell::gtk {
 namespace {
@@ -68,7 +68,7 @@ class LoopbackServer {
 };
 
 // What the web view went through, in the order its handlers see it: each is connected after the
-// guard's, so it sees the guard's reaction already done.
+// window's, so it sees the guard's reaction already done.
 struct Seen {
   std::vector<std::string> committed;
   std::vector<std::string> failed;
@@ -123,7 +123,10 @@ class NavigationGuardTest : public ::testing::Test {
     view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(context_.get()));
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     gtk_widget_show_all(window_);
-    guard_.emplace(view_);
+    // The guard as the server's window feeds it, with no failure page to show (the asset table
+    // is empty) and nothing handed to the desktop.
+    server_address_ = server_.address("/start");
+    navigation_.emplace(view_, false, server_address_, no_assets_, [](const char*) {});
     g_signal_connect(view_, "load-changed", as_callback(&on_load_changed), &seen_);
     g_signal_connect(view_, "load-failed", as_callback(&on_load_failed), &seen_);
     g_signal_connect(view_, "web-process-terminated", as_callback(&on_terminated), &seen_);
@@ -137,7 +140,7 @@ class NavigationGuardTest : public ::testing::Test {
 
   void TearDown() override {
     g_signal_handler_disconnect(context_.get(), download_handler_);
-    guard_.reset();
+    navigation_.reset();
     if (window_ != nullptr) gtk_widget_destroy(window_);
   }
 
@@ -145,7 +148,7 @@ class NavigationGuardTest : public ::testing::Test {
   void leave_for(const std::string& address) {
     const std::string script = "location.replace(\"" + address + "\");";
     webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
-    guard_->expect(LoadAddress{address});
+    navigation_->expect(LoadAddress{address});
   }
 
   [[nodiscard]] bool committed(const std::string& address) const {
@@ -171,7 +174,9 @@ class NavigationGuardTest : public ::testing::Test {
   GObjectPtr<WebKitWebContext> context_ = adopt_ref(webkit_web_context_new_ephemeral());
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
-  std::optional<NavigationGuard> guard_;
+  assets::AssetTable no_assets_{std::span<const assets::AssetEntry>{}};
+  std::string server_address_;
+  std::optional<PageNavigation> navigation_;
   Seen seen_;
   gulong download_handler_ = 0;
 };

@@ -1,9 +1,48 @@
 #include "support/fake_shell.hpp"
 
 namespace ivro::testing {
+namespace {
+
+// A window that keeps a record of what it was asked.
+class FakeWindow final : public shell::NativeWindow {
+ public:
+  explicit FakeWindow(FakeShell::Window record) : record_(std::move(record)) {}
+
+  void open() override { record_.opened = true; }
+  void present() override { ++record_.focus_requests; }
+  void request_close() override { record_.close_requested = true; }
+  void run_script(std::string_view script, const shell::ScriptNavigation& navigation) override {
+    record_.scripts.emplace_back(script);
+    record_.navigations.push_back(navigation);
+  }
+  [[nodiscard]] shell::WindowState state() const override {
+    return {.title = record_.options.title, .inner_size = record_.options.inner_size, .maximized = record_.maximized};
+  }
+  void toggle_maximize() override { record_.maximized = !record_.maximized; }
+  [[nodiscard]] std::expected<void, std::string> set_menu(const shell::MenuBar& bar) override {
+    record_.menu = bar;
+    return {};
+  }
+  void run_edit_command(shell::StandardAction action) override { record_.edit_commands.push_back(action); }
+
+  [[nodiscard]] const FakeShell::Window& record() const { return record_; }
+
+ private:
+  FakeShell::Window record_;
+};
+
+const FakeShell::Window& record_of(const shell::NativeWindow& window) {
+  return static_cast<const FakeWindow&>(window).record();
+}
+
+}  // namespace
 
 void FakeShell::run_pending_closes() {
-  std::erase_if(windows_, [](const auto& entry) { return entry.second.close_requested; });
+  for (const std::string& label : labels()) {
+    if (const Window* record = window(label); record != nullptr && record->close_requested) {
+      reports().window_destroyed(label);
+    }
+  }
 }
 
 std::expected<void, std::string> FakeShell::open_page_window(std::string label, std::string title) {
@@ -17,55 +56,30 @@ std::expected<void, std::string> FakeShell::open_page_window(std::string label, 
 }
 
 const FakeShell::Window* FakeShell::window(std::string_view label) const {
-  auto found = windows_.find(label);
-  return found == windows_.end() ? nullptr : &found->second;
+  const shell::NativeWindow* found = find(label);
+  return found == nullptr ? nullptr : &record_of(*found);
 }
 
 std::vector<std::string> FakeShell::labels() const {
   std::vector<std::string> result;
-  for (const auto& [label, window] : windows_) result.push_back(label);
+  (void)find_if([&result](shell::NativeWindow& window) {
+    result.push_back(record_of(window).options.label);
+    return false;
+  });
   return result;
 }
 
-FakeShell::Window& FakeShell::at(std::string_view label) { return windows_.find(label)->second; }
-
-std::expected<void, std::string> FakeShell::create_window_impl(const shell::WindowOptions& options) {
+std::expected<std::unique_ptr<shell::NativeWindow>, std::string> FakeShell::make_window(
+    shell::WindowHost& /*host*/, const shell::WindowOptions& options, const shell::MenuBar* menu) {
   if (creation_failure_) return std::unexpected(*creation_failure_);
-  Window window;
-  window.options = options;
-  windows_.emplace(options.label, std::move(window));
+  Window record{.options = options};
+  if (menu != nullptr) record.menu = *menu;
   ++windows_created_;
-  return {};
+  return std::make_unique<FakeWindow>(std::move(record));
 }
 
-bool FakeShell::has_window_impl(std::string_view label) const { return windows_.contains(label); }
-
-std::expected<void, std::string> FakeShell::focus_window_impl(std::string_view label) {
-  ++at(label).focus_requests;
-  return {};
-}
-
-std::expected<void, std::string> FakeShell::request_close_impl(std::string_view label) {
-  at(label).close_requested = true;
-  return {};
-}
-
-void FakeShell::eval_script_impl(std::string_view label, std::string_view script,
-                                 const shell::ScriptNavigation& navigation) {
-  at(label).scripts.emplace_back(script);
-  at(label).navigations.push_back(navigation);
-}
-
-shell::WindowState FakeShell::window_state_impl(std::string_view label) const {
-  const auto& window = windows_.find(label)->second;
-  return {.title = window.options.title, .inner_size = window.options.inner_size, .maximized = window.maximized};
-}
-
-void FakeShell::toggle_maximize_impl(std::string_view label) { at(label).maximized = !at(label).maximized; }
-
-std::expected<void, std::string> FakeShell::set_app_menu_impl(const shell::MenuBar& bar) {
+std::expected<void, std::string> FakeShell::check_menu(const shell::MenuBar& /*bar*/) {
   if (menu_failure_) return std::unexpected(*menu_failure_);
-  menu_ = bar;
   return {};
 }
 

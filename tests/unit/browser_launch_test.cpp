@@ -210,7 +210,10 @@ TEST_F(BrowserLaunchTest, AMailAddressArrivesAsTheOneArgumentOfTheMailProgram) {
   EXPECT_FALSE(fs::exists(desktop_->canary()));
 }
 
+// The shell's one rule for every backend, met on the way to the desktop's launcher.
 TEST_F(BrowserLaunchTest, AddressesThatNameLocalThingsStartNothingEvenWithAProgramForThem) {
+  IdleShell idle;
+  shell::Shell& app = idle.shell;
   const std::string addresses[] = {
       "file://" + (desktop_->records().parent_path() / "bin" / "recording-browser").string(),
       with_canary("javascript:fetch('touch CANARY')", desktop_->canary()),
@@ -220,7 +223,7 @@ TEST_F(BrowserLaunchTest, AddressesThatNameLocalThingsStartNothingEvenWithAProgr
       "FILE:///etc/passwd",
   };
   for (const std::string& address : addresses) {
-    const auto launched = shell::gtk::launch_default_handler(address);
+    const auto launched = app.launch_default_handler(address);
     EXPECT_FALSE(launched.has_value()) << address;
   }
   EXPECT_TRUE(desktop_->launches(1s).empty());

@@ -29,14 +29,23 @@ struct DispatchFixture : ::testing::Test {
                                        }});
   }
 
+  // Each question put to the permission declaration, answered by `grants`.
+  std::vector<std::string> checks;
+  bool grants = false;
+
+  std::expected<json, json> post(std::string_view message, OriginClass origin = OriginClass::local,
+                                 std::string label = "onboarding") {
+    const PermissionCheck counting = [this](std::string_view command, const permissions::Caller&) {
+      checks.emplace_back(command);
+      return grants;
+    };
+    return answer_page_call(app, builder, context, counting, {.window_label = std::move(label), .origin = origin},
+                            message);
+  }
+
   std::expected<json, json> call(std::string command, json args, OriginClass origin = OriginClass::local,
                                  std::string label = "onboarding") {
-    return dispatch_call(app, builder, context,
-                         PageCall{.window_label = label,
-                                  .webview_label = label,
-                                  .origin = origin,
-                                  .command = std::move(command),
-                                  .args = std::move(args)});
+    return post(json{{"command", std::move(command)}, {"args", std::move(args)}}.dump(), origin, std::move(label));
   }
 };
 
@@ -82,14 +91,9 @@ TEST_F(DispatchFixture, UnknownCommandIsNamedInTheError) {
     auto answer = call("Echo_url", {{"url", "x"}}, origin);
     ASSERT_FALSE(answer.has_value());
     EXPECT_EQ(answer.error(), json("Command Echo_url not found"));
-    const PageCall without_arguments{.window_label = "onboarding",
-                                     .webview_label = "onboarding",
-                                     .origin = origin,
-                                     .command = "Echo_url",
-                                     .args = {}};
-    EXPECT_EQ(answer_before_arguments(builder, context, without_arguments), json("Command Echo_url not found"));
   }
   EXPECT_TRUE(runs.empty());
+  EXPECT_TRUE(checks.empty());
 }
 
 TEST_F(DispatchFixture, ProgramCommandFromRemotePageIsRefusedWithoutRunning) {
@@ -103,6 +107,57 @@ TEST_F(DispatchFixture, RefusalComesBeforeArgumentChecks) {
   auto answer = call("echo_url", json::object(), OriginClass::remote, "main");
   ASSERT_FALSE(answer.has_value());
   EXPECT_EQ(answer.error(), json("Command echo_url not allowed by ACL"));
+}
+
+// The declaration is asked at most once per call: never for a local page calling the program's
+// own command, once for anything else, whatever the outcome.
+TEST_F(DispatchFixture, EachCallIsCheckedOnce) {
+  struct Case {
+    const char* name;
+    std::string command;
+    OriginClass origin;
+    bool grants;
+    std::size_t checks;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"program command, local page", "echo_url", OriginClass::local, false, 0, true},
+      {"program command, remote page, refused", "echo_url", OriginClass::remote, false, 1, false},
+      {"program command, remote page, granted", "echo_url", OriginClass::remote, true, 1, true},
+      {"built-in command, granted", "window:label", OriginClass::local, true, 1, true},
+      {"built-in command, refused", "window:label", OriginClass::local, false, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    checks.clear();
+    grants = c.grants;
+    auto answer = call(c.command, {{"url", "https://a.example"}}, c.origin);
+    EXPECT_EQ(checks.size(), c.checks);
+    EXPECT_EQ(answer.has_value(), c.answered) << (answer ? answer->dump() : answer.error().dump());
+  }
+}
+
+// What the bridge may post that is no call at all never reaches the declaration or a command.
+TEST_F(DispatchFixture, MalformedMessagesAreAnsweredWithoutAnyCheck) {
+  const std::string too_deep = std::string(40, '[') + std::string(40, ']');
+  const std::string messages[] = {
+      "",
+      "not json",
+      "[\"echo_url\"]",
+      R"({"command": 3})",
+      R"({"args": {}})",
+      R"({"command": "echo_url", "command": "echo_url"})",
+      R"({"command": "echo_url", "args": )" + too_deep + "}",
+      R"({"command": "echo_url", "args": {"url": ")" + std::string(70 * 1024, 'a') + "\"}}",
+  };
+  for (const auto& message : messages) {
+    SCOPED_TRACE(message.substr(0, 60));
+    auto answer = post(message, OriginClass::remote, "main");
+    ASSERT_FALSE(answer.has_value());
+    EXPECT_EQ(answer.error(), json("malformed bridge message"));
+  }
+  EXPECT_TRUE(checks.empty());
+  EXPECT_TRUE(runs.empty());
 }
 
 }  // namespace

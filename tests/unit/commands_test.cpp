@@ -9,8 +9,8 @@
 #include "app/settings_store.hpp"
 #include "app/windows.hpp"
 #include "ivro/identity.hpp"
-#include "shell/call_dispatch.hpp"
 #include "support/fake_shell.hpp"
+#include "support/page_calls.hpp"
 #include "support/temp_dir.hpp"
 
 namespace ivro {
@@ -39,12 +39,8 @@ struct CommandsTest : ::testing::Test {
 
   std::expected<json, json> call(std::string command, json args = json::object(),
                                  std::string label = std::string(labels::onboarding)) {
-    return shell::dispatch_call(app, builder, context,
-                                {.window_label = label,
-                                 .webview_label = label,
-                                 .origin = OriginClass::local,
-                                 .command = std::move(command),
-                                 .args = std::move(args)});
+    return testing::call_from_page(app, builder, context, std::move(label), OriginClass::local, std::move(command),
+                                   args);
   }
 
   std::filesystem::path settings_file() const { return config / "settings.json"; }
@@ -156,12 +152,8 @@ TEST_F(CommandsTest, OpenSettingsTwiceLeavesOneWindowAndDropsFailures) {
 
   testing::FakeShell failing{config};
   failing.fail_window_creation("sin pantalla");
-  auto answer = shell::dispatch_call(failing, builder, context,
-                                     {.window_label = "onboarding",
-                                      .webview_label = "onboarding",
-                                      .origin = OriginClass::local,
-                                      .command = "open_settings",
-                                      .args = json::object()});
+  auto answer =
+      testing::call_from_page(failing, builder, context, "onboarding", OriginClass::local, "open_settings", {});
   ASSERT_TRUE(answer.has_value()) << answer.error();
   EXPECT_EQ(*answer, json(nullptr));
 }

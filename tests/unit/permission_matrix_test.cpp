@@ -6,9 +6,9 @@
 
 #include "app/commands.hpp"
 #include "shell/builtin_facilities.hpp"
-#include "shell/call_dispatch.hpp"
 #include "support/fake_shell.hpp"
 #include "support/manifest.hpp"
+#include "support/page_calls.hpp"
 #include "support/temp_dir.hpp"
 
 namespace ivro {
@@ -78,19 +78,13 @@ TEST(PermissionMatrix, EveryCommandFromEveryWindowAndOriginClass) {
         }
         const auto before = observable_state(app, config);
 
-        const shell::PageCall call{
-            .window_label = label, .webview_label = label, .origin = origin, .command = row.command, .args = row.args};
-        // The answer given before the arguments are read agrees with the table too.
-        const auto early = shell::answer_before_arguments(builder, context, call);
-        auto answer = shell::dispatch_call(app, builder, context, call);
+        auto answer = testing::call_from_page(app, builder, context, label, origin, row.command, row.args);
 
         const json refusal = "Command " + row.command + " not allowed by ACL";
         if (allowed) {
-          EXPECT_EQ(early, std::nullopt);
           EXPECT_TRUE(answer.has_value()) << answer.error();
           continue;
         }
-        EXPECT_EQ(early, refusal);
         EXPECT_FALSE(answer.has_value());
         if (!answer) {
           EXPECT_EQ(answer.error(), refusal);
@@ -116,12 +110,8 @@ TEST(BuiltinFacilities, AnswerForTheCallingWindow) {
   AppContext context;
   context.package = *build_package_info();
   auto call = [&](std::string command) {
-    return shell::dispatch_call(app, builder, context,
-                                {.window_label = "settings",
-                                 .webview_label = "settings",
-                                 .origin = OriginClass::local,
-                                 .command = std::move(command),
-                                 .args = json::object()});
+    return testing::call_from_page(app, builder, context, "settings", OriginClass::local, std::move(command),
+                                   json::object());
   };
   EXPECT_EQ(call("window:label"), json("settings"));
   EXPECT_EQ(call("window:title"), json("IVRO · Cambiar servidor"));

@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 
+#include "shell/app_origin.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 
 namespace ivro::shell::gtk {
@@ -45,13 +46,6 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer data) noexcept {
 }
 
 }  // namespace
-
-std::string app_page_uri(std::string_view path) {
-  std::string uri(app_scheme);
-  uri += "://localhost/";
-  uri += path;
-  return uri;
-}
 
 bool is_app_uri(const char* uri) noexcept {
   if (uri == nullptr) return false;

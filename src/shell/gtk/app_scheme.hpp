@@ -9,11 +9,6 @@
 
 namespace ivro::shell::gtk {
 
-// The program's own origin: the built-in page lives at ivro://localhost/<path>.
-inline constexpr std::string_view app_scheme = "ivro";
-
-[[nodiscard]] std::string app_page_uri(std::string_view path);
-
 // True exactly when the address belongs to the program's own origin. A missing address is not.
 [[nodiscard]] bool is_app_uri(const char* uri) noexcept;
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "shell/gtk/callback_cast.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 
 namespace ivro::shell::gtk {
@@ -61,13 +60,7 @@ LoadFailure failure_at(FailureKind kind, const char* address) {
 }  // namespace
 
 FailurePage::FailurePage(WebKitWebView* view, const assets::AssetTable& assets, const std::string& server)
-    : view_(view),
-      assets_(assets),
-      server_(server),
-      load_failed_(view, "load-failed", as_callback(&on_load_failed), this),
-      tls_errors_(view, "load-failed-with-tls-errors", as_callback(&on_tls_errors), this),
-      terminated_(view, "web-process-terminated", as_callback(&on_web_process_terminated), this),
-      load_changed_(view, "load-changed", as_callback(&on_load_changed), this) {}
+    : view_(view), assets_(assets), server_(server) {}
 
 bool FailurePage::show(LoadFailure failure) {
   const auto page = assets_.lookup(page_key);
@@ -83,46 +76,29 @@ bool FailurePage::show(LoadFailure failure) {
   return true;
 }
 
-gboolean FailurePage::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent /*event*/, const char* uri, GError* error,
-                                     gpointer self) noexcept {
-  if (error == nullptr || uri == nullptr || is_interruption(error)) return FALSE;
-  try {
-    return static_cast<FailurePage*>(self)->show(failure_at(kind_of(error), uri)) ? TRUE : FALSE;
-  } catch (...) {
-    return FALSE;
-  }
+bool FailurePage::load_failed(const char* uri, const GError* error) {
+  if (error == nullptr || uri == nullptr || is_interruption(error)) return false;
+  return show(failure_at(kind_of(error), uri));
 }
 
-gboolean FailurePage::on_tls_errors(WebKitWebView* /*view*/, const char* uri, GTlsCertificate* /*certificate*/,
-                                    GTlsCertificateFlags errors, gpointer self) noexcept {
-  if (uri == nullptr) return FALSE;
-  try {
-    LoadFailure failure = failure_at(FailureKind::bad_certificate, uri);
-    failure.host = host_of(uri);
-    failure.problems = problems_of(errors);
-    // Handled here, and never by an exception for the certificate: the page offers none.
-    return static_cast<FailurePage*>(self)->show(std::move(failure)) ? TRUE : FALSE;
-  } catch (...) {
-    return FALSE;
-  }
+bool FailurePage::tls_errors(const char* uri, GTlsCertificateFlags errors) {
+  if (uri == nullptr) return false;
+  LoadFailure failure = failure_at(FailureKind::bad_certificate, uri);
+  failure.host = host_of(uri);
+  failure.problems = problems_of(errors);
+  // Handled here, and never by an exception for the certificate: the page offers none.
+  return show(std::move(failure));
 }
 
-void FailurePage::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
-                                            gpointer self) noexcept {
+void FailurePage::web_process_terminated(WebKitWebProcessTerminationReason reason) {
   // The program itself ends a web process to get round a page in its way, and loads anew.
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
-  try {
-    auto* page = static_cast<FailurePage*>(self);
-    const char* shown = webkit_web_view_get_uri(view);
-    (void)page->show(failure_at(FailureKind::page_stopped, shown != nullptr ? shown : page->server_.c_str()));
-  } catch (...) {
-  }
+  const char* shown = webkit_web_view_get_uri(view_);
+  (void)show(failure_at(FailureKind::page_stopped, shown != nullptr ? shown : server_.c_str()));
 }
 
-void FailurePage::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer self) noexcept {
-  if (event != WEBKIT_LOAD_COMMITTED) return;
-  auto* page = static_cast<FailurePage*>(self);
-  page->shown_ = std::exchange(page->loading_, false);
+void FailurePage::load_changed(WebKitLoadEvent event) {
+  if (event == WEBKIT_LOAD_COMMITTED) shown_ = std::exchange(loading_, false);
 }
 
 }  // namespace ivro::shell::gtk

@@ -5,7 +5,6 @@
 #include <webkit2/webkit2.h>
 
 #include "core/assets/asset_table.hpp"
-#include "shell/gtk/signal_connection.hpp"
 #include "shell/load_failure.hpp"
 
 namespace ivro::shell::gtk {
@@ -16,6 +15,13 @@ namespace ivro::shell::gtk {
 // server address. The page comes from the asset table and carries everything it shows; it
 // stands in for the address that failed, as the engine's own error page does, so a reload
 // of the web view asks for that address again.
+//
+// The page is written from the asset table's template with every value as text, never as
+// markup: it is shown in the failed address's origin, where markup from an address or a
+// server's certificate would run as that origin's script.
+//
+// It connects to nothing itself: the window hands it each event of its web view, in the order
+// written in PageNavigation.
 class FailurePage {
  public:
   // `server` is the window's stored server address; it may change while this lives.
@@ -29,15 +35,14 @@ class FailurePage {
   // Whether the web view shows the failure page.
   [[nodiscard]] bool shown() const { return shown_; }
 
- private:
-  static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent event, const char* uri, GError* error,
-                                 gpointer self) noexcept;
-  static gboolean on_tls_errors(WebKitWebView* view, const char* uri, GTlsCertificate* certificate,
-                                GTlsCertificateFlags errors, gpointer self) noexcept;
-  static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
-                                        gpointer self) noexcept;
-  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) noexcept;
+  // Each answers whether the page has taken the event's place (the engine then shows nothing
+  // of its own).
+  bool load_failed(const char* uri, const GError* error);
+  bool tls_errors(const char* uri, GTlsCertificateFlags errors);
+  void web_process_terminated(WebKitWebProcessTerminationReason reason);
+  void load_changed(WebKitLoadEvent event);
 
+ private:
   // Shows the page for `failure` in place of its address; false when the page is missing.
   bool show(LoadFailure failure);
 
@@ -47,11 +52,6 @@ class FailurePage {
   // The failure page has been asked for and has not been committed yet.
   bool loading_ = false;
   bool shown_ = false;
-  // Declared last: disconnected before anything they use goes.
-  SignalConnection load_failed_;
-  SignalConnection tls_errors_;
-  SignalConnection terminated_;
-  SignalConnection load_changed_;
 };
 
 }  // namespace ivro::shell::gtk

@@ -3,37 +3,23 @@
 #include <exception>
 #include <string>
 #include <utility>
-#include <variant>
 
 #include <gtk/gtk.h>
 
 #include "shell/gtk/app_dirs.hpp"
 #include "shell/gtk/callback_cast.hpp"
 #include "shell/gtk/default_handler.hpp"
-#include "shell/gtk/menu_bar.hpp"
+#include "shell/gtk/shell_window.hpp"
 #include "shell/gtk/signal_connection.hpp"
 #include "shell/gtk/web_profile.hpp"
 
 namespace ivro::shell::gtk {
-namespace {
-
-struct CloseRequest {
-  GtkShell* shell;
-  std::string label;
-  guint source = 0;
-};
-
-}  // namespace
 
 GtkShell::GtkShell(GtkApplication* application, AppBuilder builder, AppContext context)
-    : application_(application), builder_(std::move(builder)), context_(std::move(context)) {}
+    : WindowSet(std::move(builder), std::move(context)), application_(application) {}
 
-GtkShell::~GtkShell() {
-  // Removing a source frees its request through the destroy notify, which edits the set.
-  const std::set<guint> pending = std::exchange(pending_closes_, {});
-  for (guint source : pending) g_source_remove(source);
-  windows_.clear();
-}
+// The windows go while the profile and the downloads they use are still here.
+GtkShell::~GtkShell() { destroy_windows(); }
 
 std::expected<void, std::string> GtkShell::run() {
   const SignalConnection activation(application_, "activate", as_callback(&on_activate), this);
@@ -70,7 +56,7 @@ void GtkShell::activate() {
 
 void GtkShell::start() {
   // The profile answers from the shell's own asset table, which outlives it.
-  auto web_context = create_web_profile(context_.assets);
+  auto web_context = create_web_profile(context().assets);
   if (!web_context) {
     // With no window open nothing holds the application, which ends at once.
     failure_ = web_context.error();
@@ -78,76 +64,19 @@ void GtkShell::start() {
   }
   web_context_ = std::move(*web_context);
   downloads_.emplace(web_context_.get(), [this](WebKitWebView* view) { return download_bar_of(view); });
-
-  if (builder_.setup) {
-    try {
-      builder_.setup(*this);
-    } catch (...) {
-      // The setup step reports success whatever happens inside it.
-    }
-  }
+  run_setup();
   // With no window left nothing holds the application, and it ends when this returns.
 }
 
-std::expected<void, std::string> GtkShell::create_window_impl(const WindowOptions& options) {
-  try {
-    auto window =
-        std::make_unique<ShellWindow>(static_cast<WindowHost&>(*this), web_context_.get(), context_.assets, options);
-    if (menu_) window->set_menu(*menu_);
-    gtk_application_add_window(application_, window->gtk_window());
-    ShellWindow& shown = *windows_.emplace(options.label, std::move(window)).first->second;
-    shown.open(options.content);
-    return {};
-  } catch (const std::exception& error) {
-    return std::unexpected(std::string("the window could not be created: ") + error.what());
+std::expected<std::unique_ptr<NativeWindow>, std::string> GtkShell::make_window(shell::WindowHost& host,
+                                                                                const WindowOptions& options,
+                                                                                const MenuBar* menu) {
+  auto window = std::make_unique<ShellWindow>(host, web_context_.get(), context().assets, options);
+  if (menu != nullptr) {
+    if (auto set = window->set_menu(*menu); !set) return std::unexpected(set.error());
   }
-}
-
-bool GtkShell::has_window_impl(std::string_view label) const { return find(label) != nullptr; }
-
-std::expected<void, std::string> GtkShell::focus_window_impl(std::string_view label) {
-  find(label)->present();
-  return {};
-}
-
-std::expected<void, std::string> GtkShell::request_close_impl(std::string_view label) {
-  try {
-    auto request = std::make_unique<CloseRequest>(CloseRequest{.shell = this, .label = std::string(label)});
-    CloseRequest* raw = request.release();
-    raw->source = g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, on_close_request, raw, free_close_request);
-    pending_closes_.insert(raw->source);
-    return {};
-  } catch (const std::exception& error) {
-    return std::unexpected(std::string("the close request could not be queued: ") + error.what());
-  }
-}
-
-gboolean GtkShell::on_close_request(gpointer data) noexcept {
-  auto* request = static_cast<CloseRequest*>(data);
-  request->shell->pending_closes_.erase(request->source);
-  // The window may have gone in the meantime; a request for it then has nothing left to do.
-  if (ShellWindow* window = request->shell->find(request->label)) window->close();
-  return G_SOURCE_REMOVE;
-}
-
-void GtkShell::free_close_request(gpointer data) noexcept { delete static_cast<CloseRequest*>(data); }
-
-void GtkShell::eval_script_impl(std::string_view label, std::string_view script, const ScriptNavigation& navigation) {
-  find(label)->eval_script(script, navigation);
-}
-
-WindowState GtkShell::window_state_impl(std::string_view label) const { return find(label)->state(); }
-
-void GtkShell::toggle_maximize_impl(std::string_view label) { find(label)->toggle_maximize(); }
-
-std::expected<void, std::string> GtkShell::set_app_menu_impl(const MenuBar& bar) {
-  try {
-    menu_ = bar;
-    for (auto& [label, window] : windows_) window->set_menu(*menu_);
-    return {};
-  } catch (const std::exception& error) {
-    return std::unexpected(std::string("the menu could not be built: ") + error.what());
-  }
+  gtk_application_add_window(application_, window->gtk_window());
+  return window;
 }
 
 void GtkShell::quit_impl() {
@@ -170,48 +99,11 @@ std::expected<void, std::string> GtkShell::launch_default_handler_impl(std::stri
   return gtk::launch_default_handler(uri);
 }
 
-void GtkShell::window_destroyed(std::string_view label) {
-  if (auto found = windows_.find(label); found != windows_.end()) windows_.erase(found);
-  if (windows_.empty()) quit_impl();
-}
-
-std::optional<nlohmann::json> GtkShell::answer_before_arguments(const PageCall& call) {
-  return shell::answer_before_arguments(builder_, context_, call);
-}
-
-std::expected<nlohmann::json, nlohmann::json> GtkShell::page_call(const PageCall& call) {
-  return dispatch_call(*this, builder_, context_, call);
-}
-
-void GtkShell::menu_activated(std::string_view label, const MenuItem& item) {
-  if (const auto* custom = std::get_if<CustomMenuItem>(&item)) {
-    if (builder_.on_menu_event) builder_.on_menu_event(*this, custom->id);
-    return;
-  }
-  const auto* standard = std::get_if<StandardMenuItem>(&item);
-  if (standard == nullptr) return;
-  if (standard->action == StandardAction::quit) {
-    quit_impl();
-  } else if (ShellWindow* window = find(label); window != nullptr) {
-    if (auto edit = edit_action(standard->action)) window->run_editing_command(edit->command);
-  }
-}
-
-void GtkShell::reload_keys_pressed(std::string_view label) {
-  if (!menu_) return;
-  if (const MenuItem* item = reload_keys_item(*menu_)) menu_activated(label, *item);
-}
-
-ShellWindow* GtkShell::find(std::string_view label) const {
-  auto found = windows_.find(label);
-  return found == windows_.end() ? nullptr : found->second.get();
-}
-
 DownloadBar* GtkShell::download_bar_of(WebKitWebView* view) const {
-  for (const auto& [label, window] : windows_) {
-    if (window->web_view() == view) return &window->download_bar();
-  }
-  return nullptr;
+  // Every window of this shell is one of its own.
+  NativeWindow* window =
+      find_if([view](NativeWindow& candidate) { return static_cast<ShellWindow&>(candidate).web_view() == view; });
+  return window == nullptr ? nullptr : &static_cast<ShellWindow*>(window)->download_bar();
 }
 
 }  // namespace ivro::shell::gtk

@@ -1,7 +1,5 @@
 #include "shell/gtk/navigation_guard.hpp"
 
-#include "shell/gtk/callback_cast.hpp"
-
 namespace ivro::shell::gtk {
 namespace {
 
@@ -26,11 +24,7 @@ bool is_answer_not_shown(WebKitResponsePolicyDecision* decision) {
 
 }  // namespace
 
-NavigationGuard::NavigationGuard(WebKitWebView* view)
-    : view_(view),
-      decide_policy_(view, "decide-policy", as_callback(&on_decide_policy), this),
-      load_changed_(view, "load-changed", as_callback(&on_load_changed), this),
-      load_failed_(view, "load-failed", as_callback(&on_load_failed), this) {}
+NavigationGuard::NavigationGuard(WebKitWebView* view) : view_(view) {}
 
 NavigationGuard::~NavigationGuard() { stop_watching(); }
 
@@ -73,52 +67,40 @@ void NavigationGuard::stop_watching() {
   answer_not_shown_ = false;
 }
 
-gboolean NavigationGuard::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
-                                           WebKitPolicyDecisionType type, gpointer self) noexcept {
-  auto* guard = static_cast<NavigationGuard*>(self);
-  if (guard->started_ && type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-    auto* answer = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-    if (webkit_response_policy_decision_is_main_frame_main_resource(answer) != FALSE) {
-      guard->answer_not_shown_ = is_answer_not_shown(answer);
-    }
-    return FALSE;
-  }
-  if (!guard->goal_ || guard->started_ || type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) return FALSE;
-  auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+void NavigationGuard::navigation_asked(WebKitNavigationAction* action) {
   // Asked for, not yet on its way: the page can still drop it silently, so the deadline stays.
-  if (guard->is_goal(action)) guard->started_ = true;
-  // The decision itself is the window's; the guard only watches.
-  return FALSE;
+  if (goal_ && !started_ && is_goal(action)) started_ = true;
 }
 
-void NavigationGuard::on_load_changed(WebKitWebView* /*view*/, WebKitLoadEvent event, gpointer self) noexcept {
-  auto* guard = static_cast<NavigationGuard*>(self);
-  if (!guard->started_) return;
-  if (event == WEBKIT_LOAD_STARTED && guard->deadline_ != 0) {
-    g_source_remove(guard->deadline_);
-    guard->deadline_ = 0;
+void NavigationGuard::answer_asked(WebKitResponsePolicyDecision* answer) {
+  if (started_ && webkit_response_policy_decision_is_main_frame_main_resource(answer) != FALSE) {
+    answer_not_shown_ = is_answer_not_shown(answer);
+  }
+}
+
+void NavigationGuard::load_changed(WebKitLoadEvent event) {
+  if (!started_) return;
+  if (event == WEBKIT_LOAD_STARTED && deadline_ != 0) {
+    g_source_remove(deadline_);
+    deadline_ = 0;
   } else if (event == WEBKIT_LOAD_COMMITTED) {
-    guard->stop_watching();
+    stop_watching();
   }
 }
 
-gboolean NavigationGuard::on_load_failed(WebKitWebView* /*view*/, WebKitLoadEvent /*event*/, const char* /*uri*/,
-                                         GError* error, gpointer self) noexcept {
-  auto* guard = static_cast<NavigationGuard*>(self);
-  if (guard->started_) {
-    // Stopped on its way by the page: cancelled outright, or interrupted while the window was
-    // asked about the answer, which is where a stop between the question and the reply lands.
-    // Any other failure (server down, name not found, a file to save) is the load's own outcome.
-    const bool interrupted =
-        g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
-        !guard->answer_not_shown_;
-    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) || interrupted) {
-      guard->load_directly();
-    } else {
-      guard->stop_watching();
-    }
+void NavigationGuard::load_failed(const GError* error) {
+  if (!started_) return;
+  // Stopped on its way by the page: cancelled outright, or interrupted while the window was
+  // asked about the answer, which is where a stop between the question and the reply lands.
+  // Any other failure (server down, name not found, a file to save) is the load's own outcome.
+  const bool interrupted =
+      g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE) &&
+      !answer_not_shown_;
+  if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) || interrupted) {
+    load_directly();
+  } else {
+    stop_watching();
   }
-  return FALSE;
 }
 
 gboolean NavigationGuard::on_deadline(gpointer self) noexcept {

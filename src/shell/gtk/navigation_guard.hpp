@@ -5,7 +5,6 @@
 
 #include <webkit2/webkit2.h>
 
-#include "shell/gtk/signal_connection.hpp"
 #include "shell/script_navigation.hpp"
 
 namespace ivro::shell::gtk {
@@ -17,6 +16,13 @@ namespace ivro::shell::gtk {
 // way, the guard ends the page's web process and loads the goal in a fresh one, where no script
 // of that page runs any more. A navigation that has started is left to finish however slow the
 // server is.
+//
+// Engine behaviour this works around: a page's script can stop a navigation that the program
+// started, and WebKitGTK offers no load the page cannot stop. It can go once script worlds of
+// the program's own can start navigations the page cannot cancel.
+//
+// It connects to nothing itself: the window hands it each event of its web view, in the order
+// written in PageNavigation.
 class NavigationGuard {
  public:
   explicit NavigationGuard(WebKitWebView* view);
@@ -29,14 +35,15 @@ class NavigationGuard {
   // Watches for `goal` from now on, in place of any earlier one.
   void expect(const ScriptNavigation& goal);
 
+  // The engine asks about a navigation, or about the answer to one.
+  void navigation_asked(WebKitNavigationAction* action);
+  void answer_asked(WebKitResponsePolicyDecision* answer);
+  void load_changed(WebKitLoadEvent event);
+  void load_failed(const GError* error);
+
  private:
   using Goal = std::variant<LoadAddress, ReloadPage>;
 
-  static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                   gpointer self) noexcept;
-  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) noexcept;
-  static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent event, const char* uri, GError* error,
-                                 gpointer self) noexcept;
   static gboolean on_deadline(gpointer self) noexcept;
 
   [[nodiscard]] bool is_goal(WebKitNavigationAction* action) const;
@@ -50,10 +57,6 @@ class NavigationGuard {
   // without the page having stopped it.
   bool answer_not_shown_ = false;
   guint deadline_ = 0;
-  // Declared last: disconnected before anything they use goes.
-  SignalConnection decide_policy_;
-  SignalConnection load_changed_;
-  SignalConnection load_failed_;
 };
 
 }  // namespace ivro::shell::gtk

@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "platform/wide_text.hpp"
-#include "shell/bridge_protocol.hpp"
+#include "shell/app_origin.hpp"
 
 namespace ivro::shell::win32 {
 namespace {
@@ -13,13 +13,6 @@ constexpr const wchar_t* window_class = L"IvroWindow";
 
 DWORD style_for(bool resizable) {
   return resizable ? WS_OVERLAPPEDWINDOW : (WS_OVERLAPPEDWINDOW & ~(WS_THICKFRAME | WS_MAXIMIZEBOX));
-}
-
-std::string app_page_address(std::string_view path) {
-  std::string address(app_origin);
-  address += '/';
-  address += path.starts_with('/') ? path.substr(1) : path;
-  return address;
 }
 
 }  // namespace
@@ -45,6 +38,7 @@ ShellWindow::ShellWindow(WindowHost& host, const assets::AssetTable& assets, con
     : host_(host),
       assets_(assets),
       label_(options.label),
+      content_(options.content),
       app_page_(std::holds_alternative<AppPage>(options.content)),
       min_inner_size_(options.min_inner_size) {}
 
@@ -88,11 +82,6 @@ std::expected<std::unique_ptr<ShellWindow>, std::string> ShellWindow::create(Win
   if (!view) return std::unexpected(view.error());
   self->web_view_ = std::move(*view);
   self->web_view_->fit_to(window);
-  if (const auto* page = std::get_if<AppPage>(&options.content)) {
-    self->web_view_->navigate(app_page_address(page->path));
-  } else {
-    self->web_view_->navigate(std::get<ExternalPage>(options.content).url);
-  }
   return self;
 }
 
@@ -106,12 +95,17 @@ ShellWindow::~ShellWindow() {
   }
 }
 
-void ShellWindow::show() {
+void ShellWindow::open() {
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
+  if (const auto* page = std::get_if<AppPage>(&content_)) {
+    web_view_->navigate(app_page_address(page->path));
+  } else {
+    web_view_->navigate(std::get<ExternalPage>(content_).url);
+  }
 }
 
-void ShellWindow::focus() {
+void ShellWindow::present() {
   if (IsIconic(window_) != 0) ShowWindow(window_, SW_RESTORE);
   SetForegroundWindow(window_);
   SetFocus(window_);
@@ -119,8 +113,12 @@ void ShellWindow::focus() {
 
 void ShellWindow::request_close() { PostMessageW(window_, WM_CLOSE, 0, 0); }
 
-void ShellWindow::eval_script(std::string_view script, const ScriptNavigation& /*navigation*/) {
+void ShellWindow::run_script(std::string_view script, const ScriptNavigation& /*navigation*/) {
   web_view_->eval_script(script);
+}
+
+void ShellWindow::run_edit_command(StandardAction action) {
+  if (auto script = edit_script(action)) web_view_->eval_script(*script);
 }
 
 WindowState ShellWindow::state() const {
@@ -213,22 +211,9 @@ LRESULT ShellWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
 }
 
 std::string ShellWindow::bridge_call(std::string_view origin, std::string_view message) {
-  const auto answer = [&]() -> std::expected<nlohmann::json, nlohmann::json> {
-    auto parsed = parse_bridge_message(message);
-    if (!parsed) return std::unexpected(nlohmann::json("malformed bridge message"));
-    // Only the program's own page, as the web view committed it, is local.
-    const bool local = app_page_ && origin == app_origin;
-    PageCall call{.window_label = label_,
-                  .webview_label = label_,
-                  .origin = local ? OriginClass::local : OriginClass::remote,
-                  .command = std::move(parsed->command),
-                  .args = nullptr};
-    // A refused call is answered before its arguments are built, whatever they hold.
-    if (auto refused = host_.answer_before_arguments(call)) return std::unexpected(std::move(*refused));
-    call.args = bridge_message_args(*parsed);
-    return host_.page_call(call);
-  };
-  return bridge_reply(answer());
+  // Only the program's own page, as the web view committed it, is local.
+  const bool local = app_page_ && origin == app_origin;
+  return host_.page_message(label_, local ? OriginClass::local : OriginClass::remote, message);
 }
 
 assets::AssetResponse ShellWindow::app_request(std::string_view path) { return assets_.resolve(path); }

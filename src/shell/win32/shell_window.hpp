@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "shell/menu_model.hpp"
+#include "shell/native_window.hpp"
 #include "shell/script_navigation.hpp"
 #include "shell/win32/menu_bar.hpp"
 #include "shell/win32/web_view.hpp"
@@ -17,7 +18,7 @@
 namespace ivro::shell::win32 {
 
 // One top-level window with its web view, reporting to its host. Lives on the main thread.
-class ShellWindow final : private WebViewEvents {
+class ShellWindow final : public NativeWindow, private WebViewEvents {
  public:
   // The window class of every program window; registered once, before the first window.
   static std::expected<void, std::string> register_class(HICON icon);
@@ -29,21 +30,21 @@ class ShellWindow final : private WebViewEvents {
                                                                          const MenuBar* menu);
   ShellWindow(const ShellWindow&) = delete;
   ShellWindow& operator=(const ShellWindow&) = delete;
-  ~ShellWindow();
+  ~ShellWindow() override;
 
   [[nodiscard]] HWND handle() const { return window_; }
   // The menu's keyboard shortcuts, for the event loop; null without a menu.
   [[nodiscard]] HACCEL shortcuts() const { return shortcuts_.get(); }
 
-  void show();
-  void focus();
-  // An ordinary close, as the close button asks; the window reports when it is gone.
-  void request_close();
-  void eval_script(std::string_view script, const ScriptNavigation& navigation);
-  [[nodiscard]] WindowState state() const;
-  void toggle_maximize();
+  void open() override;
+  void present() override;
+  void request_close() override;
+  void run_script(std::string_view script, const ScriptNavigation& navigation) override;
+  [[nodiscard]] WindowState state() const override;
+  void toggle_maximize() override;
   // Replaces the menu bar, keeping the inner size.
-  [[nodiscard]] std::expected<void, std::string> set_menu(const MenuBar& menu);
+  [[nodiscard]] std::expected<void, std::string> set_menu(const MenuBar& menu) override;
+  void run_edit_command(StandardAction action) override;
 
  private:
   ShellWindow(WindowHost& host, const assets::AssetTable& assets, const WindowOptions& options);
@@ -58,6 +59,7 @@ class ShellWindow final : private WebViewEvents {
   WindowHost& host_;
   const assets::AssetTable& assets_;
   std::string label_;
+  WindowContent content_;
   bool app_page_;
   Size min_inner_size_;
   HWND window_ = nullptr;

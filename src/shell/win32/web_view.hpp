@@ -12,9 +12,6 @@
 
 namespace ivro::shell::win32 {
 
-// The program's own origin: the built-in page lives at ivro://localhost/<path>.
-inline constexpr std::string_view app_origin = "ivro://localhost";
-
 // What a web view asks of the window that hosts it. Called on the main thread.
 class WebViewEvents {
  public:

@@ -4,8 +4,8 @@
 
 namespace ivro::shell {
 
-// What the window that shows the user's server does with a navigation its page asks for.
-enum class LinkRoute {
+// Where a navigation that a window's web view asks about goes.
+enum class NavigationVerdict {
   // The web view loads it, in the window.
   stay,
   // The desktop opens it (a web address in the default browser, mailto: in the mail program);
@@ -20,7 +20,7 @@ enum class NavigationKind {
   new_window,
   // A link followed in a frame of the window.
   link_click,
-  // Anything else: redirects, form posts, script, reloads, the program's own moves.
+  // Anything else: redirects, form posts, script, reloads, frames loading, the program's own moves.
   other,
 };
 
@@ -33,13 +33,19 @@ struct NavigationRequest {
   // Whether the address has the origin of the stored server, and of the page the window shows.
   bool server_origin = false;
   bool shown_origin = false;
+  // Whether the window was made for the program's own page (fixed when it is created).
+  bool page_window = false;
 };
 
-[[nodiscard]] LinkRoute route_navigation(const NavigationRequest& request);
+// The one rule for every navigation of every window, main frame, frames and redirects alike:
+// a page window never leaves the program's own page, the server's window never shows it, and
+// what the user opens away from the server goes to the desktop.
+[[nodiscard]] NavigationVerdict decide_navigation(const NavigationRequest& request);
 
 // Whether the desktop may be asked to open an address of this (lower-case) scheme: a web
-// address, or one of another program's (mailto:, tel:). Never an address that names local
-// files, carries its own content or script, or belongs to the program itself.
+// address, or a mail or telephone address. Anything else could start whatever program a
+// machine registered for it (remote mounts, package installers, help viewers), so it is never
+// handed on.
 [[nodiscard]] bool desktop_may_open(std::string_view scheme);
 
 }  // namespace ivro::shell

@@ -1,0 +1,50 @@
+#include "shell/gtk/navigation_request.hpp"
+
+#include <memory>
+
+#include "shell/gtk/gobject_ptr.hpp"
+
+namespace ivro::shell::gtk {
+namespace {
+
+struct SecurityOriginUnref {
+  void operator()(WebKitSecurityOrigin* origin) const noexcept { webkit_security_origin_unref(origin); }
+};
+
+// Scheme, host and port as the engine writes them, or nothing for an address without an
+// origin of that form.
+std::string origin_of(const char* uri) {
+  if (uri == nullptr || g_uri_peek_scheme(uri) == nullptr) return {};
+  std::unique_ptr<WebKitSecurityOrigin, SecurityOriginUnref> origin(webkit_security_origin_new_for_uri(uri));
+  if (!origin) return {};
+  GCharPtr text(webkit_security_origin_to_string(origin.get()));
+  return text ? std::string(text.get()) : std::string();
+}
+
+NavigationKind kind_of(WebKitNavigationAction* action, bool new_window) {
+  if (new_window) return NavigationKind::new_window;
+  if (webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) {
+    return NavigationKind::link_click;
+  }
+  return NavigationKind::other;
+}
+
+}  // namespace
+
+NavigationRequest navigation_request(WebKitWebView* view, WebKitNavigationAction* action, bool new_window,
+                                     bool page_window, const std::string& server) {
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  // Interned and in lower case; none for a missing address, which no rule lets through.
+  const char* scheme = uri == nullptr ? nullptr : g_uri_peek_scheme(uri);
+  const std::string target = origin_of(uri);
+  return {
+      .kind = kind_of(action, new_window),
+      .user_gesture = webkit_navigation_action_is_user_gesture(action) != 0,
+      .scheme = scheme == nullptr ? std::string_view() : std::string_view(scheme),
+      .server_origin = !target.empty() && target == origin_of(server.c_str()),
+      .shown_origin = !target.empty() && target == origin_of(webkit_web_view_get_uri(view)),
+      .page_window = page_window,
+  };
+}
+
+}  // namespace ivro::shell::gtk

@@ -1,0 +1,98 @@
+#include "shell/navigation_decision.hpp"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace ivro::shell {
+namespace {
+
+struct Case {
+  std::string what;
+  NavigationRequest request;
+  NavigationVerdict verdict;
+};
+
+constexpr auto click = NavigationKind::link_click;
+constexpr auto new_window = NavigationKind::new_window;
+constexpr auto other = NavigationKind::other;
+
+// Each row: what the page asked for, and where it has to end up.
+const std::vector<Case> cases{
+    // Clicks on web addresses.
+    {"a click within the server", {click, true, "https", true, true}, NavigationVerdict::stay},
+    {"a click to another site", {click, true, "https", false, false}, NavigationVerdict::outside},
+    {"a click to another site over http", {click, true, "http", false, false}, NavigationVerdict::outside},
+    {"a click back to the server from a sign-in page", {click, true, "https", true, false}, NavigationVerdict::stay},
+    {"a click within a sign-in page reached by a redirect",
+     {click, true, "https", false, true},
+     NavigationVerdict::stay},
+    {"a link the page's script clicks without the user",
+     {click, false, "https", false, false},
+     NavigationVerdict::stay},
+    // What is not a click stays, wherever it leads: the way through a single sign-on.
+    {"a redirect to another site", {other, false, "https", false, false}, NavigationVerdict::stay},
+    {"a script navigation in a click handler", {other, true, "https", false, false}, NavigationVerdict::stay},
+    {"the program's move to the stored server", {other, true, "https", true, false}, NavigationVerdict::stay},
+    // New windows.
+    {"target=_blank to another site", {new_window, true, "https", false, false}, NavigationVerdict::outside},
+    {"target=_blank within the server", {new_window, true, "https", true, true}, NavigationVerdict::outside},
+    {"window.open by the user", {new_window, true, "http", true, true}, NavigationVerdict::outside},
+    {"window.open without the user", {new_window, false, "https", false, false}, NavigationVerdict::drop},
+    {"a new window on mailto:", {new_window, true, "mailto", false, false}, NavigationVerdict::outside},
+    {"a new blank window", {new_window, true, "about", false, false}, NavigationVerdict::drop},
+    {"a new window on a data: document", {new_window, true, "data", false, false}, NavigationVerdict::drop},
+    {"a new window on the program's own page", {new_window, true, "ivro", false, false}, NavigationVerdict::drop},
+    // Other programs' addresses never replace the page.
+    {"a mailto: link", {click, true, "mailto", false, false}, NavigationVerdict::outside},
+    {"a tel: link", {click, true, "tel", false, false}, NavigationVerdict::outside},
+    {"another program's address set by a click handler",
+     {other, true, "zoommtg", false, false},
+     NavigationVerdict::drop},
+    {"a remote mount", {click, true, "smb", false, false}, NavigationVerdict::drop},
+    {"a help viewer's address", {click, true, "help", false, false}, NavigationVerdict::drop},
+    {"a new window on an ssh: address", {new_window, true, "ssh", false, false}, NavigationVerdict::drop},
+    {"a mailto: redirect without the user", {other, false, "mailto", false, false}, NavigationVerdict::drop},
+    // Nothing that names local files or runs what it carries leaves the program.
+    {"a file: link", {click, true, "file", false, false}, NavigationVerdict::drop},
+    {"a javascript: link", {click, true, "javascript", false, false}, NavigationVerdict::drop},
+    {"a link to the program's own page", {click, true, "ivro", false, false}, NavigationVerdict::drop},
+    {"a view-source: link", {click, true, "view-source", false, false}, NavigationVerdict::drop},
+    // Frames of the server's pages load these as before; the engine's rules apply to them.
+    {"a frame's about:blank", {other, false, "about", false, false}, NavigationVerdict::stay},
+    {"a data: frame", {other, false, "data", false, false}, NavigationVerdict::stay},
+    {"a blob: document", {click, true, "blob", false, false}, NavigationVerdict::stay},
+    {"an address with no scheme", {click, true, "", false, false}, NavigationVerdict::drop},
+    // The server's window never shows the program's own page, however it is asked for.
+    {"a redirect to the program's own page", {other, false, "ivro", true, true}, NavigationVerdict::drop},
+    {"a frame on the program's own page", {other, false, "ivro", false, false}, NavigationVerdict::drop},
+    // A page window stays on the program's own page, and sends nothing anywhere.
+    {"the page window's own page", {other, false, "ivro", false, false, true}, NavigationVerdict::stay},
+    {"a page window led to a web address", {click, true, "https", false, false, true}, NavigationVerdict::drop},
+    {"a page window's redirect to the server", {other, false, "https", true, false, true}, NavigationVerdict::drop},
+    {"a new window from a page window", {new_window, true, "https", false, false, true}, NavigationVerdict::drop},
+    {"a page window led to mailto:", {click, true, "mailto", false, false, true}, NavigationVerdict::drop},
+    {"a page window's blank frame", {other, false, "about", false, false, true}, NavigationVerdict::drop},
+};
+
+TEST(NavigationDecision, EachRequestGoesWhereTheUserExpectsIt) {
+  for (const Case& each : cases) {
+    EXPECT_EQ(decide_navigation(each.request), each.verdict) << each.what;
+  }
+}
+
+TEST(NavigationDecision, TheDesktopIsAskedForWebMailAndTelephoneAddressesOnly) {
+  for (const char* scheme : {"http", "https", "mailto", "tel"}) {
+    EXPECT_TRUE(desktop_may_open(scheme)) << scheme;
+  }
+  for (const char* scheme :
+       {"",       "file",  "javascript", "data", "blob",   "about",   "ivro",  "filesystem", "resource", "view-source",
+        "ssh",    "smb",   "sftp",       "ftp",  "apt",    "help",    "ghelp", "man",        "info",     "irc",
+        "magnet", "steam", "vscode",     "sms",  "webcal", "zoommtg", "HTTP",  "https "}) {
+    EXPECT_FALSE(desktop_may_open(scheme)) << scheme;
+  }
+}
+
+}  // namespace
+}  // namespace ivro::shell
