@@ -37,7 +37,26 @@ void NavigationGuard::expect(const ScriptNavigation& goal) {
   } else {
     return;
   }
+  start_deadline();
+}
+
+void NavigationGuard::start_deadline() {
+  if (deadline_ != 0) g_source_remove(deadline_);
   deadline_ = g_timeout_add(start_deadline_ms, on_deadline, this);
+}
+
+void NavigationGuard::question_opened() {
+  if (deadline_ != 0) g_source_remove(deadline_);
+  deadline_ = 0;
+}
+
+void NavigationGuard::question_answered(bool leave) {
+  if (!goal_) return;
+  if (leave) {
+    start_deadline();
+  } else {
+    stop_watching();
+  }
 }
 
 bool NavigationGuard::is_goal(WebKitNavigationAction* action) const {

@@ -40,6 +40,10 @@ class NavigationGuard {
   void answer_asked(WebKitResponsePolicyDecision* answer);
   void load_changed(WebKitLoadEvent event);
   void load_failed(const GError* error);
+  // The page asks the user whether to leave it. The goal waits for the answer without a
+  // deadline: "stay" drops it, "leave" lets it go on and the deadline starts anew.
+  void question_opened();
+  void question_answered(bool leave);
 
  private:
   using Goal = std::variant<LoadAddress, ReloadPage>;
@@ -48,6 +52,7 @@ class NavigationGuard {
 
   [[nodiscard]] bool is_goal(WebKitNavigationAction* action) const;
   void load_directly();
+  void start_deadline();
   void stop_watching();
 
   WebKitWebView* view_;

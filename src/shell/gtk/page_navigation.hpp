@@ -35,6 +35,9 @@ class PageNavigation {
 
   // A script of the program's was handed to the web view to start `goal`.
   void expect(const ScriptNavigation& goal) { guard_.expect(goal); }
+  // The page asks whether to leave it, and the user's answer.
+  void question_opened() { guard_.question_opened(); }
+  void question_answered(bool leave) { guard_.question_answered(leave); }
   [[nodiscard]] bool failure_shown() const { return failure_page_ && failure_page_->shown(); }
   // Whether the document last committed is the program's own page. Unlike the web view's
   // address, it does not move while a new load is only on its way.

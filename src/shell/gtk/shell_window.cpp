@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <variant>
 
 #include "shell/app_origin.hpp"
@@ -81,6 +82,22 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
   gtk_container_add(GTK_CONTAINER(window), layout_.get());
 
   destroy_connection_.emplace(window_.get(), "destroy", as_callback(&on_destroy), this);
+  if (!app_page_) {
+    WebKitWebView* view = WEBKIT_WEB_VIEW(web_view_.get());
+    closing_.emplace(view);
+    question_.emplace(window, view,
+                      LeavePageQuestion::Listener{.opened =
+                                                      [this] {
+                                                        navigation_->question_opened();
+                                                        closing_->question_opened();
+                                                      },
+                                                  .answered =
+                                                      [this](bool leave) {
+                                                        navigation_->question_answered(leave);
+                                                        closing_->question_answered(leave);
+                                                      }});
+    delete_connection_.emplace(window_.get(), "delete-event", as_callback(&on_delete), this);
+  }
   placement_.emplace(window, web_view_.get(),
                      ContentSizes{.inner = options.inner_size, .min_inner = options.min_inner_size}, options.resizable,
                      options.centered, [this] { return menu_height(); });
@@ -93,6 +110,11 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
 }
 
 ShellWindow::~ShellWindow() {
+  // First: whoever waits for the page's answer hears it now, and may ask for a close that no
+  // longer matters.
+  question_.reset();
+  closing_.reset();
+  delete_connection_.reset();
   if (pending_close_ != 0) g_source_remove(pending_close_);
   browsing_keys_.reset();
   // Its open questions go before the window they sit on.
@@ -131,6 +153,35 @@ void ShellWindow::present() { gtk_window_present(GTK_WINDOW(window_.get())); }
 
 void ShellWindow::request_close() {
   if (pending_close_ == 0) pending_close_ = g_idle_add(on_close_request, this);
+}
+
+void ShellWindow::ask_page_to_close(PageClosing::Answer answer) {
+  if (!closing_ || page_agreed_to_close_) {
+    answer(true);
+    return;
+  }
+  closing_->ask(std::move(answer));
+}
+
+// Closing the window asks its page first, so that work the page holds is not lost without a
+// word; once the page agrees, the close goes ahead.
+gboolean ShellWindow::on_delete(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer self) noexcept {
+  auto* window = static_cast<ShellWindow*>(self);
+  if (window->page_agreed_to_close_) return FALSE;
+  try {
+    if (window->question_->open()) {
+      window->question_->present();
+      return TRUE;
+    }
+    window->closing_->ask([window](bool agreed) {
+      if (!agreed) return;
+      window->page_agreed_to_close_ = true;
+      window->request_close();
+    });
+    return TRUE;
+  } catch (...) {
+    return FALSE;
+  }
 }
 
 gboolean ShellWindow::on_close_request(gpointer self) noexcept {

@@ -12,7 +12,9 @@
 #include "shell/gtk/browsing_keys.hpp"
 #include "shell/gtk/download_bar.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
+#include "shell/gtk/leave_page_question.hpp"
 #include "shell/gtk/menu_bar.hpp"
+#include "shell/gtk/page_closing.hpp"
 #include "shell/gtk/page_navigation.hpp"
 #include "shell/gtk/page_permissions.hpp"
 #include "shell/gtk/signal_connection.hpp"
@@ -50,6 +52,11 @@ class ShellWindow final : public NativeWindow {
   [[nodiscard]] std::expected<void, std::string> set_menu(const MenuBar& bar) override;
   void run_edit_command(StandardAction action) override;
 
+  // Whether the window was made for the program's own page.
+  [[nodiscard]] bool page_window() const { return app_page_; }
+  // Asks the page whether the window may close (see PageClosing); a page window always may.
+  void ask_page_to_close(PageClosing::Answer answer);
+
   [[nodiscard]] GtkWindow* gtk_window() const { return GTK_WINDOW(window_.get()); }
   [[nodiscard]] WebKitWebView* web_view() const { return WEBKIT_WEB_VIEW(web_view_.get()); }
   [[nodiscard]] DownloadBar& download_bar() { return download_bar_; }
@@ -57,6 +64,7 @@ class ShellWindow final : public NativeWindow {
  private:
   static void on_destroy(GtkWidget* widget, gpointer self) noexcept;
   static gboolean on_close_request(gpointer self) noexcept;
+  static gboolean on_delete(GtkWidget* widget, GdkEvent* event, gpointer self) noexcept;
   static gboolean on_bridge_message(WebKitUserContentManager* manager, JSCValue* message,
                                     WebKitScriptMessageReply* reply, gpointer self) noexcept;
 
@@ -76,6 +84,8 @@ class ShellWindow final : public NativeWindow {
   bool destroyed_ = false;
   // The idle source of a close request not carried out yet.
   guint pending_close_ = 0;
+  // The page has agreed to the window closing, which goes ahead without asking it again.
+  bool page_agreed_to_close_ = false;
 
   GObjectPtr<GtkWidget> window_;
   GObjectPtr<GtkWidget> layout_;
@@ -83,6 +93,9 @@ class ShellWindow final : public NativeWindow {
   GObjectPtr<GtkWidget> web_view_;
   std::optional<PageNavigation> navigation_;
   std::optional<PagePermissions> permissions_;
+  // Only in a window on an outside address.
+  std::optional<PageClosing> closing_;
+  std::optional<LeavePageQuestion> question_;
   DownloadBar download_bar_;
   std::optional<WindowMenuBar> menu_;
   // Only in a window on an outside page.
@@ -90,6 +103,7 @@ class ShellWindow final : public NativeWindow {
 
   // Declared after the objects they are connected to, so they are disconnected first.
   std::optional<SignalConnection> destroy_connection_;
+  std::optional<SignalConnection> delete_connection_;
   std::optional<WindowPlacement> placement_;
   std::optional<SignalConnection> bridge_connection_;
 };

@@ -604,8 +604,19 @@ report({event: "spelling-field", left: field.getBoundingClientRect().left,
         letter: probe.getBoundingClientRect().width / 20});
 """
 
+# A page holding work the user has not saved once she types into its field: from then on it
+# asks before it is left, as an editor with undeployed changes does.
+UNSAVED_WORK_PAGE = "/sin-guardar"
+_UNSAVED_WORK_SCRIPT = """
+field.addEventListener("input", () => {
+  if (window.onbeforeunload) return;
+  window.onbeforeunload = (event) => { event.preventDefault(); event.returnValue = ""; };
+  report({event: "unsaved"});
+});
+"""
+
 _PAGE_SCRIPTS = {OWN_UNDO_PAGE: _OWN_UNDO_SCRIPT, FIRST_PAGE: _GO_ON_SCRIPT,
-                 SPELLING_PAGE: _SPELLING_SCRIPT}
+                 SPELLING_PAGE: _SPELLING_SCRIPT, UNSAVED_WORK_PAGE: _UNSAVED_WORK_SCRIPT}
 
 
 def hostile_response(server, request):
