@@ -72,7 +72,8 @@ std::vector<std::string> FakeShell::labels() const {
 std::expected<std::unique_ptr<shell::NativeWindow>, std::string> FakeShell::make_window(
     shell::WindowHost& /*host*/, const shell::WindowOptions& options, const shell::MenuBar* menu) {
   if (creation_failure_) return std::unexpected(*creation_failure_);
-  Window record{.options = options};
+  Window record;
+  record.options = options;
   if (menu != nullptr) record.menu = *menu;
   ++windows_created_;
   return std::make_unique<FakeWindow>(std::move(record));
