@@ -8,15 +8,9 @@
 #include "platform/staging_name.hpp"
 
 namespace ivro::platform {
-namespace {
-
-// Enough tries that only a folder where nothing can be created runs out of them.
-constexpr int staging_attempts = 100;
-
-}  // namespace
 
 std::expected<StagingFolder, std::error_code> StagingFolder::create_in(const std::filesystem::path& folder) {
-  for (int attempt = 0; attempt < staging_attempts; ++attempt) {
+  for (int attempt = 0; attempt < staging_name_attempts; ++attempt) {
     std::filesystem::path path = folder / new_staging_name();
     // Created exclusively, readable by this user alone (the umask can only narrow 0700).
     if (::mkdir(path.c_str(), 0700) != 0) {

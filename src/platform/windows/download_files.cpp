@@ -12,9 +12,6 @@
 namespace ivro::platform {
 namespace {
 
-// Enough tries that only a folder where nothing can be created runs out of them.
-constexpr int staging_attempts = 100;
-
 // A running download holds its staging folder open without letting anyone delete it; its
 // files inside can still be written, created, renamed and removed.
 constexpr DWORD held_share = FILE_SHARE_READ | FILE_SHARE_WRITE;
@@ -73,7 +70,7 @@ std::expected<StagingFolder, std::error_code> StagingFolder::create_in(const std
   SECURITY_ATTRIBUTES attributes{
       .nLength = sizeof(SECURITY_ATTRIBUTES), .lpSecurityDescriptor = &descriptor, .bInheritHandle = FALSE};
 
-  for (int attempt = 0; attempt < staging_attempts; ++attempt) {
+  for (int attempt = 0; attempt < staging_name_attempts; ++attempt) {
     std::filesystem::path path = folder / path_from_utf8(new_staging_name());
     if (CreateDirectoryW(path.c_str(), &attributes) == 0) {
       if (GetLastError() == ERROR_ALREADY_EXISTS) continue;
