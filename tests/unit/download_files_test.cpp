@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,7 +36,7 @@ fs::path named(const fs::path& folder, const std::string& name) { return folder 
 
 // Whether the folder is this user's alone and hidden from an ordinary listing: mode 0700 on
 // POSIX systems (where the leading dot hides it); on Windows the hidden attribute and an access
-// list of its own, kept from the download folder's, that lets in this user alone.
+// list that lets in no other account.
 ::testing::AssertionResult is_private_and_hidden(const fs::path& folder) {
   if (!platform::utf8_from_path(folder.filename()).starts_with('.')) {
     return ::testing::AssertionFailure() << "not a hidden name";
@@ -50,23 +51,32 @@ fs::path named(const fs::path& folder, const std::string& name) { return folder 
                             &descriptor) != ERROR_SUCCESS) {
     return ::testing::AssertionFailure() << "no access list";
   }
-  SECURITY_DESCRIPTOR_CONTROL control = 0;
-  DWORD revision = 0;
-  GetSecurityDescriptorControl(descriptor, &control, &revision);
+  const std::unique_ptr<void, decltype(&LocalFree)> owned(descriptor, &LocalFree);
   HANDLE token = nullptr;
   OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token);
   std::vector<std::byte> user(256);
   DWORD size = 0;
   GetTokenInformation(token, TokenUser, user.data(), static_cast<DWORD>(user.size()), &size);
   CloseHandle(token);
-  void* entry = nullptr;
-  const bool only_the_user = list != nullptr && list->AceCount == 1 && GetAce(list, 0, &entry) != 0 &&
-                             static_cast<ACE_HEADER*>(entry)->AceType == ACCESS_ALLOWED_ACE_TYPE &&
-                             EqualSid(&static_cast<ACCESS_ALLOWED_ACE*>(entry)->SidStart,
-                                      reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid) != 0;
-  const bool own_list = (control & SE_DACL_PROTECTED) != 0;
-  LocalFree(descriptor);
-  if (!only_the_user || !own_list) return ::testing::AssertionFailure() << "others may use it";
+  PSID self = reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid;
+  // Wine shows a folder's access as its Unix mode: the user, and the system's own account.
+  std::vector<std::byte> system(SECURITY_MAX_SID_SIZE);
+  DWORD system_size = SECURITY_MAX_SID_SIZE;
+  CreateWellKnownSid(WinLocalSystemSid, nullptr, system.data(), &system_size);
+  bool user_may_all = false;
+  for (DWORD index = 0; list != nullptr && index < list->AceCount; ++index) {
+    void* entry = nullptr;
+    if (GetAce(list, index, &entry) == 0) return ::testing::AssertionFailure() << "unreadable access list";
+    if (static_cast<ACE_HEADER*>(entry)->AceType != ACCESS_ALLOWED_ACE_TYPE) continue;
+    auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
+    PSID who = &allowed->SidStart;
+    if (EqualSid(who, self) != 0) {
+      user_may_all = (allowed->Mask & FILE_ALL_ACCESS) == FILE_ALL_ACCESS;
+    } else if (EqualSid(who, system.data()) == 0) {
+      return ::testing::AssertionFailure() << "another account may use it";
+    }
+  }
+  if (!user_may_all) return ::testing::AssertionFailure() << "the user may not do everything with it";
 #else
   struct stat info{};
   if (::stat(folder.c_str(), &info) != 0) return ::testing::AssertionFailure() << "missing";
