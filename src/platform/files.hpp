@@ -9,7 +9,7 @@
 #include <system_error>
 
 // The program's own small files on disk. Each platform implements these in its own folder
-// (posix/files.cpp here).
+// (posix/files.cpp, windows/files.cpp).
 
 namespace ivro {
 

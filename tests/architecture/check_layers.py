@@ -21,7 +21,7 @@ LAYERS = {
     "core/settings": ["core/text", "platform"],
     "core/assets": ["core/url", "core/text"],
     "core/permissions": [],
-    "core/downloads": ["core/text"],
+    "core/downloads": ["core/text", "platform"],
     "shell": ["core/assets", "core/permissions", "core/identity", "core/text", "core/url"],
     "app": ["shell", "core/settings", "core/address", "core/url", "core/text", "core/identity", "platform"],
     "shell/gtk": ["shell", "core/assets", "core/identity", "core/text", "core/downloads", "platform"],

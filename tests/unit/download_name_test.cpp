@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,10 +98,19 @@ struct FolderCase {
 
 class DownloadFolder : public ::testing::TestWithParam<FolderCase> {};
 
+// The cases' folders on this system: an absolute folder on Windows starts with a drive.
+std::filesystem::path on_this_system(std::string_view folder) {
+#ifdef _WIN32
+  if (folder.starts_with('/')) return std::filesystem::path("C:" + std::string(folder));
+#endif
+  return std::filesystem::path(folder);
+}
+
 TEST_P(DownloadFolder, IsTheConfiguredFolderButNeverTheHomeFolder) {
   const std::optional<std::filesystem::path> configured =
-      GetParam().configured ? std::optional<std::filesystem::path>(*GetParam().configured) : std::nullopt;
-  EXPECT_EQ(download_folder_for(configured, "/home/ana"), std::filesystem::path(GetParam().chosen));
+      GetParam().configured ? std::optional<std::filesystem::path>(on_this_system(*GetParam().configured))
+                            : std::nullopt;
+  EXPECT_EQ(download_folder_for(configured, on_this_system("/home/ana")), on_this_system(GetParam().chosen));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DownloadFolder,

@@ -1,5 +1,5 @@
-// The Windows services of the program: folders, the preset folder, threads, error texts and the
-// browser launch.
+// The Windows services of the program: folders (the download folder too), the preset folder,
+// threads, error texts and the browser launch.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <objbase.h>
@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/downloads/download_files.hpp"
 #include "core/settings/settings.hpp"
 #include "core/text/utf8.hpp"
 #include "platform/system_error_text.hpp"
@@ -106,6 +107,15 @@ TEST(AppFolder, SettingsUnderRoamingAndProfileUnderLocalApplicationData) {
   EXPECT_TRUE(fs::equivalent(roaming->parent_path(), environment_folder(L"APPDATA")));
   EXPECT_TRUE(fs::equivalent(local->parent_path(), environment_folder(L"LOCALAPPDATA")));
   EXPECT_NE(*roaming, *local);
+}
+
+// Downloads go to the user's Downloads known folder, which Wine keeps in the profile; not to
+// the "Descargas" that stands in when the desktop names none.
+TEST(DownloadFolder, IsTheUsersDownloadsKnownFolder) {
+  auto folder = find_download_folder();
+  ASSERT_TRUE(folder.has_value()) << folder.error();
+  EXPECT_EQ(folder->filename(), "Downloads");
+  EXPECT_TRUE(fs::equivalent(folder->parent_path(), environment_folder(L"USERPROFILE")));
 }
 
 // Removes a folder the test made, with what it put inside.

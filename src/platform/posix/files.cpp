@@ -1,7 +1,6 @@
 #include "platform/files.hpp"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,36 +11,14 @@
 #include <string>
 #include <utility>
 
+#include "platform/posix/descriptor.hpp"
 #include "platform/temporary_name.hpp"
 
 namespace ivro {
 namespace {
 
-std::error_code last_error() { return {errno, std::system_category()}; }
-
-// Closes the descriptor on every path out.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  Descriptor& operator=(Descriptor&&) = delete;
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  [[nodiscard]] int get() const { return fd_; }
-  // Closing can report a late write error (on network file systems), so it is checked.
-  std::expected<void, std::error_code> close() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) return std::unexpected(last_error());
-    return {};
-  }
-
- private:
-  int fd_;
-};
+using platform::Descriptor;
+using platform::last_error;
 
 std::expected<void, std::error_code> fail_with_errno() { return std::unexpected(last_error()); }
 
@@ -66,9 +43,8 @@ void keep_to_owner(int fd, const struct stat& status) {
 
 // A save cut short (the process killed, the power gone) leaves its temporary file behind,
 // and renaming over the target needs a file with a name, so there is no save without one.
-// Instead, each save holds a lock on its temporary file until it is renamed or removed. The
-// system drops the locks of a process that ends, so a file of that name that can be locked
-// belongs to no running save, and the next save removes it.
+// Instead, each save holds its temporary file (platform::hold) until it is renamed or removed,
+// and the next save removes those that nothing holds.
 struct TemporaryFile {
   std::filesystem::path path;
   Descriptor claim;  // holds the lock; the file is written through a second descriptor
@@ -78,13 +54,9 @@ struct TemporaryFile {
 // anything else of that name is not the program's and stays.
 void remove_if_abandoned(const std::filesystem::path& path) {
   Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  struct stat locked{};
-  if (file.get() < 0 || ::fstat(file.get(), &locked) != 0 || !S_ISREG(locked.st_mode)) return;
-  if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return;
-  struct stat named{};
-  if (::lstat(path.c_str(), &named) == 0 && named.st_dev == locked.st_dev && named.st_ino == locked.st_ino) {
-    ::unlink(path.c_str());
-  }
+  struct stat status{};
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  if (platform::take_if_abandoned(file.get(), path)) ::unlink(path.c_str());
 }
 
 void remove_abandoned_temporaries(const std::filesystem::path& target) {
@@ -96,15 +68,6 @@ void remove_abandoned_temporaries(const std::filesystem::path& target) {
   }
 }
 
-// Locks a file just created for this save. A save sweeping at that very moment may have
-// locked it first, taking it for a leftover: it removes it, and this save needs another name.
-// Where the file system has no locks, no sweep can take the file either.
-bool claim(int fd) {
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno != EWOULDBLOCK;
-  struct stat status{};
-  return ::fstat(fd, &status) == 0 && status.st_nlink > 0;
-}
-
 // A new file beside the target, under a name no other save (of this or another process) uses.
 std::expected<TemporaryFile, std::error_code> create_temporary_beside(const std::filesystem::path& target) {
   const std::string stem = platform::temporary_prefix(target) + std::to_string(::getpid()) + ".";
@@ -113,7 +76,7 @@ std::expected<TemporaryFile, std::error_code> create_temporary_beside(const std:
     auto path = target.parent_path() / (stem + std::to_string(attempt) + ".tmp");
     Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (file.get() < 0 && errno != EEXIST) return std::unexpected(last_error());
-    if (file.get() >= 0 && claim(file.get())) return TemporaryFile{std::move(path), std::move(file)};
+    if (file.get() >= 0 && platform::hold(file.get())) return TemporaryFile{std::move(path), std::move(file)};
   }
   return std::unexpected(std::make_error_code(std::errc::file_exists));
 }

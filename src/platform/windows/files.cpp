@@ -10,6 +10,7 @@
 
 #include "platform/temporary_name.hpp"
 #include "platform/utf8_path.hpp"
+#include "platform/windows/handle.hpp"
 
 // The per-user folders under the user's profile carry an access list that gives the user
 // alone (and the system and administrators) access, and what is created in them inherits it;
@@ -18,31 +19,8 @@
 namespace ivro {
 namespace {
 
-std::error_code last_error() { return {static_cast<int>(GetLastError()), std::system_category()}; }
-
-// Closes the handle on every path out.
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  Handle& operator=(Handle&&) = delete;
-  ~Handle() {
-    if (valid()) CloseHandle(handle_);
-  }
-  [[nodiscard]] HANDLE get() const { return handle_; }
-  [[nodiscard]] bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-  // Closing can report a late write error (on network shares), so it is checked.
-  std::expected<void, std::error_code> close() {
-    HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
-    if (CloseHandle(handle) == 0) return std::unexpected(last_error());
-    return {};
-  }
-
- private:
-  HANDLE handle_;
-};
+using platform::Handle;
+using platform::last_error;
 
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 

@@ -1,7 +1,5 @@
 #include "shell/gtk/downloads.hpp"
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <exception>
 #include <expected>
@@ -13,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/downloads/download_files.hpp"
 #include "core/downloads/download_name.hpp"
 #include "shell/gtk/callback_cast.hpp"
-#include "shell/gtk/download_files.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 
 namespace ivro::shell::gtk {
@@ -77,7 +75,7 @@ class Downloads::Transfer {
   void decide_destination(const char* suggested) {
     name_ = plain_download_name(suggested == nullptr ? "" : suggested);
     auto folder = prepare_download_folder();
-    auto staging = folder ? StagingFolder::create_in(*folder) : std::unexpected(folder.error());
+    auto staging = folder ? create_staging_folder(*folder) : std::unexpected(folder.error());
     if (!staging) {
       report(name_, staging.error());
       webkit_download_cancel(download_.get());
@@ -120,17 +118,7 @@ class Downloads::Transfer {
   }
 
   [[nodiscard]] std::expected<std::string, std::string> save() const {
-    // The engine ends a body that the server cut short as if it were complete: the bytes
-    // received must be all that the server announced, and all of them must be in the file.
-    if (auto announced = announced_length(); announced && *announced != received_) {
-      return std::unexpected("el servidor cortó la descarga: llegaron " + std::to_string(received_) + " de " +
-                             std::to_string(*announced) + " bytes");
-    }
-    struct stat info{};
-    if (::stat(staged_file().c_str(), &info) != 0 || static_cast<std::uint64_t>(info.st_size) != received_) {
-      return std::unexpected("el archivo descargado no está completo");
-    }
-    return move_to_free_name(staged_file(), folder_, name_);
+    return save_finished_download(staged_file(), folder_, name_, announced_length(), received_);
   }
 
   // The body length the server announced, when it counts the bytes saved: not for a body the
@@ -192,7 +180,7 @@ class Downloads::Transfer {
   GObjectPtr<WebKitDownload> download_;
   std::string name_{fallback_download_name};
   std::filesystem::path folder_;
-  std::optional<StagingFolder> staging_;
+  std::optional<platform::StagingFolder> staging_;
   std::uint64_t received_ = 0;
   bool failed_ = false;
   bool ended_ = false;
@@ -206,6 +194,9 @@ class Downloads::Transfer {
 };
 
 Downloads::Downloads(WebKitWebContext* context, DownloadBarLookup find_bar) : find_bar_(std::move(find_bar)) {
+  // Only one instance runs, and none of its downloads has started yet: what staging folders
+  // are in the download folder were left by a run that was cut short.
+  remove_abandoned_downloads();
   started_connection_.emplace(context, "download-started", as_callback(&on_started), this);
 }
 

@@ -18,7 +18,8 @@ using DownloadBarLookup = std::function<DownloadBar*(WebKitWebView*)>;
 // Every download of the web context: saved only into the download folder under a plain name
 // that replaces no file, never visible under that name before it is complete, and shown in
 // the bar of the window whose page started it. Lives on the main thread; the context must
-// outlive it.
+// outlive it. Made once per run, at start, it first removes the staging folders that a run cut
+// short left in the download folder.
 class Downloads {
  public:
   Downloads(WebKitWebContext* context, DownloadBarLookup find_bar);
