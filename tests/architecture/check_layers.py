@@ -24,9 +24,10 @@ LAYERS = {
     "core/downloads": ["core/text"],
     "shell": ["core/assets", "core/permissions", "core/identity", "core/text", "core/url"],
     "app": ["shell", "core/settings", "core/address", "core/url", "core/text", "core/identity", "platform"],
-    "shell/gtk": ["shell", "core/assets", "core/identity", "core/text", "core/downloads", "platform"],
+    "embedded": ["core/assets"],
+    "shell/gtk": ["shell", "core/assets", "core/identity", "core/text", "core/downloads", "embedded", "platform"],
     "shell/win32": ["shell", "core/assets", "core/identity", "core/text", "platform"],
-    "main": ["app", "shell", "shell/gtk", "shell/win32", "core/assets", "core/identity", "platform"],
+    "main": ["app", "shell", "shell/gtk", "shell/win32", "embedded", "core/assets", "core/identity", "platform"],
     "tools": ["tools", "core/address", "core/url", "core/text"],
 }
 GENERATED = {"ivro/identity.hpp": "core/identity"}
