@@ -23,7 +23,7 @@ constexpr unsigned most_numbered_names = 10000;
 std::error_code last_error() { return {errno, std::system_category()}; }
 
 std::string failure(std::string_view what, const std::filesystem::path& path, std::error_code error) {
-  return std::string(what) + " «" + path.string() + "»: " + system_error_text(error);
+  return std::string(what) + " «" + path.string() + "»: " + platform::system_error_text(error);
 }
 
 }  // namespace
