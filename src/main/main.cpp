@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/commands.hpp"
-#include "app/app_menu.hpp"
+#include "app/menu.hpp"
 #include "app/setup.hpp"
 #include "core/assets/asset_table.hpp"
 #include "embedded/page.hpp"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_menu.hpp"
+#include "app/menu.hpp"
 #include "app/settings_store.hpp"
 #include "ivro/identity.hpp"
 #include "support/fake_shell.hpp"
