@@ -12,6 +12,7 @@
 #include "core/assets/asset_table.hpp"
 #include "core/settings/settings_json.hpp"
 #include "core/url/url.hpp"
+#include "embedded/page.hpp"
 
 namespace {
 
@@ -38,8 +39,8 @@ BENCHMARK(BM_SettingsRoundTrip);
 
 // One request of the app's own origin per entry of the built-in page, by its stored size.
 void BM_ServeAsset(benchmark::State& state) {
-  const ivro::assets::AssetTable table(ivro::assets::embedded_assets());
-  const auto& entry = ivro::assets::embedded_assets()[static_cast<std::size_t>(state.range(0))];
+  const ivro::assets::AssetTable table(ivro::embedded::page_assets());
+  const auto& entry = ivro::embedded::page_assets()[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(std::string(entry.key));
   std::size_t expanded = 0;
   for (auto _ : state) {
@@ -51,14 +52,26 @@ void BM_ServeAsset(benchmark::State& state) {
   state.counters["stored_bytes"] = static_cast<double>(entry.data.size());
   state.counters["served_bytes"] = static_cast<double>(expanded);
 }
-BENCHMARK(BM_ServeAsset)->DenseRange(0, static_cast<int>(ivro::assets::embedded_assets().size()) - 1);
+BENCHMARK(BM_ServeAsset)->DenseRange(0, static_cast<int>(ivro::embedded::page_assets().size()) - 1);
 
-// The whole page as the web view asks for it on opening a page window.
+// The whole page as the web view asks for it on opening a page window, with what it costs the
+// executable in bytes against what it serves.
 void BM_ServeWholePage(benchmark::State& state) {
-  const ivro::assets::AssetTable table(ivro::assets::embedded_assets());
+  const ivro::assets::AssetTable table(ivro::embedded::page_assets());
+  std::size_t stored = 0;
+  for (const auto& entry : ivro::embedded::page_assets()) stored += entry.data.size();
+  std::size_t served = 0;
   for (auto _ : state) {
-    for (const auto& entry : ivro::assets::embedded_assets()) benchmark::DoNotOptimize(table.resolve(entry.key));
+    served = 0;
+    for (const auto& entry : ivro::embedded::page_assets()) {
+      const auto response = table.resolve(entry.key);
+      served += response.body.size();
+      benchmark::DoNotOptimize(response);
+    }
   }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(served));
+  state.counters["stored_bytes"] = static_cast<double>(stored);
+  state.counters["served_bytes"] = static_cast<double>(served);
 }
 BENCHMARK(BM_ServeWholePage);
 

@@ -14,7 +14,6 @@ ivro_manifest_string(IVRO_DESCRIPTION description)
 ivro_manifest_string(IVRO_AUTHORS authors)
 ivro_manifest_string(IVRO_MAKER_NOTICE makerNotice)
 ivro_manifest_string(IVRO_EXAMPLE_SERVER_URL exampleServerUrl)
-ivro_manifest_string(IVRO_DEV_SERVER_URL devServerUrl)
 
 set(IVRO_GENERATED_DIR "${CMAKE_CURRENT_BINARY_DIR}/generated")
 configure_file("${CMAKE_CURRENT_SOURCE_DIR}/src/core/identity/identity.hpp.in"

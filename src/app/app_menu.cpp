@@ -1,4 +1,4 @@
-#include "app/app_menu.hpp"
+#include "app/menu.hpp"
 
 #include "shell/menu_model.hpp"
 #include "shell/shell.hpp"

@@ -2,7 +2,7 @@
 
 #include "app/browser.hpp"
 #include "app/settings_store.hpp"
-#include "app/windows.hpp"
+#include "app/window_operations.hpp"
 #include "core/address/server_address.hpp"
 #include "shell/shell.hpp"
 

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/windows.hpp"
+#include "app/window_operations.hpp"
 #include "core/text/json_string_literal.hpp"
 #include "core/url/url.hpp"
 #include "shell/shell.hpp"

@@ -1,10 +1,10 @@
 #include <optional>
 #include <string>
 
-#include "app/app_menu.hpp"
 #include "app/browser.hpp"
+#include "app/menu.hpp"
 #include "app/settings_store.hpp"
-#include "app/windows.hpp"
+#include "app/window_operations.hpp"
 #include "core/identity/package_info.hpp"
 #include "core/text/json_string_literal.hpp"
 #include "ivro/identity.hpp"

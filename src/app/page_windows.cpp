@@ -1,6 +1,6 @@
 #include <string>
 
-#include "app/windows.hpp"
+#include "app/window_operations.hpp"
 #include "shell/shell.hpp"
 
 namespace ivro {

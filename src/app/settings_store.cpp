@@ -5,10 +5,6 @@
 
 namespace ivro {
 
-std::expected<std::filesystem::path, std::string> settings_path(const shell::Shell& app) {
-  return settings::settings_path(app.config_dir());
-}
-
 std::optional<std::string> load_server_url(const shell::Shell& app) {
   return settings::load_server_url(app.config_dir(), app.preset_config_dirs());
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <expected>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,7 +13,6 @@ class Shell;
 }
 
 // The settings file of this application: in the configuration folder that the shell resolves.
-[[nodiscard]] std::expected<std::filesystem::path, std::string> settings_path(const shell::Shell& app);
 [[nodiscard]] std::optional<std::string> load_server_url(const shell::Shell& app);
 [[nodiscard]] std::expected<void, std::string> store_server_url(const shell::Shell& app, std::string_view url);
 

@@ -1,8 +1,8 @@
 #include "app/setup.hpp"
 
-#include "app/app_menu.hpp"
+#include "app/menu.hpp"
 #include "app/settings_store.hpp"
-#include "app/windows.hpp"
+#include "app/window_operations.hpp"
 
 namespace ivro {
 

@@ -11,7 +11,7 @@
 #include "app/command_line.hpp"
 #include "main/command_line_answer.hpp"
 #include "platform/wide_text.hpp"
-#include "shell/win32/handles.hpp"
+#include "platform/windows/handle.hpp"
 
 namespace ivro {
 namespace {
@@ -34,8 +34,6 @@ class ConsoleBuffer final : public std::stringbuf {
   HANDLE console_;
 };
 
-using OwnedFile = shell::win32::OwnedHandle<HANDLE, CloseHandle>;
-
 bool is_console(HANDLE handle) {
   DWORD mode = 0;
   return GetConsoleMode(handle, &mode) != 0;
@@ -48,11 +46,11 @@ bool leads_somewhere(HANDLE handle) {
 // The console of the process that started this one, joined; empty when that process has none.
 // Joining fails for a process that has a console already (Wine gives a windowed program the
 // console of a console program that starts it), which then writes to that one.
-OwnedFile parent_console() {
+platform::FileHandle parent_console() {
   AttachConsole(ATTACH_PARENT_PROCESS);
   HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, 0, nullptr);
-  return OwnedFile(console == INVALID_HANDLE_VALUE ? nullptr : console);
+  return platform::owned_file(console);
 }
 
 }  // namespace
@@ -62,7 +60,7 @@ std::optional<int> answer_command_line_where_seen(std::span<const std::string_vi
   if (args.empty()) return std::nullopt;
   HANDLE out_handle = GetStdHandle(STD_OUTPUT_HANDLE);
   HANDLE err_handle = GetStdHandle(STD_ERROR_HANDLE);
-  OwnedFile parent;
+  platform::FileHandle parent;
   if (!leads_somewhere(out_handle) || !leads_somewhere(err_handle)) parent = parent_console();
   // The console each stream is written to; none for one that goes through the C runtime as it is
   // (and, with no console to join either, goes nowhere, as before).

@@ -9,10 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_menu.hpp"
 #include "app/commands.hpp"
+#include "app/menu.hpp"
 #include "app/setup.hpp"
 #include "core/assets/asset_table.hpp"
+#include "embedded/page.hpp"
 #include "main/command_line_answer.hpp"
 #include "main/startup_failure.hpp"
 #include "platform/thread.hpp"
@@ -41,7 +42,7 @@ void build_context(ContextBuild& build) noexcept {
     }
     auto& context = build.context.emplace();
     context.package = std::move(*package);
-    context.assets = ivro::assets::AssetTable(ivro::assets::embedded_assets());
+    context.assets = ivro::assets::AssetTable(ivro::embedded::page_assets());
     context.default_icon = ivro::shell::load_default_icon();
   } catch (const std::exception& error) {
     build.failure = error.what();

@@ -11,7 +11,7 @@
 // The program's own small files on disk. Each platform implements these in its own folder
 // (posix/files.cpp, windows/files.cpp).
 
-namespace ivro {
+namespace ivro::platform {
 
 // Makes `folder` the user's alone: a missing one is created with mode 0700 (and so are missing
 // parents, as the base directory rules ask), an existing one loses whatever group and others
@@ -39,4 +39,4 @@ namespace ivro {
 [[nodiscard]] std::expected<void, std::error_code> replace_file_atomically(const std::filesystem::path& target,
                                                                            std::string_view bytes);
 
-}  // namespace ivro
+}  // namespace ivro::platform

@@ -3,9 +3,9 @@
 #include <string>
 #include <system_error>
 
-namespace ivro {
+namespace ivro::platform {
 
 // The operating system's text for an error, as messages show it: "<message> (os error N)".
 [[nodiscard]] std::string system_error_text(std::error_code error);
 
-}  // namespace ivro
+}  // namespace ivro::platform

@@ -24,9 +24,12 @@ LAYERS = {
     "core/downloads": ["core/text", "platform"],
     "shell": ["core/assets", "core/permissions", "core/identity", "core/text", "core/url"],
     "app": ["shell", "core/settings", "core/address", "core/url", "core/text", "core/identity", "platform"],
-    "shell/gtk": ["shell", "core/assets", "core/identity", "core/text", "core/downloads", "platform"],
+    "embedded": ["core/assets"],
+    "shell/gtk": ["shell", "core/assets", "core/identity", "core/text", "core/downloads", "embedded", "platform"],
     "shell/win32": ["shell", "core/assets", "core/identity", "core/text", "platform"],
-    "main": ["app", "shell", "shell/gtk", "shell/win32", "core/assets", "core/identity", "platform"],
+    # The process entry reaches a backend only through the shell's interface (shell/run.hpp):
+    # what a backend's folder holds is its own.
+    "main": ["app", "shell", "embedded", "core/assets", "core/identity", "platform"],
     "tools": ["tools", "core/address", "core/url", "core/text"],
 }
 GENERATED = {"ivro/identity.hpp": "core/identity"}

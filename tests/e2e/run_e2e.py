@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Runs the end-to-end suite against one ivro-desktop executable on a private X display.
+"""Runs the end-to-end suite, or one module of it, against ivro-desktop on a private X display.
 
-    python3 tests/e2e/run_e2e.py --binary build/dev/src/main/ivro-desktop [-k pattern]
+    python3 tests/e2e/run_e2e.py --binary build/dev/src/main/ivro-desktop [--module test_keys] [-k pattern]
+
+Each run starts a display of its own, so runs of different modules can go side by side (CTest
+runs each module as a test of its own).
 
 Screenshots and the program's standard streams go to test-output/e2e/ at the repository root
 unless --output names another folder."""
@@ -19,6 +22,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--binary", required=True, help="the ivro-desktop executable under test")
     parser.add_argument("--output", help="folder for screenshots and program logs")
+    parser.add_argument("--module", help="only the tests of this module (test_*.py, named without .py)")
     parser.add_argument("-k", dest="patterns", action="append",
                         help="only tests whose name contains this text (repeatable)")
     args = parser.parse_args()
@@ -34,11 +38,17 @@ def main():
     loader = unittest.TestLoader()
     if args.patterns:
         loader.testNamePatterns = [f"*{p}*" for p in args.patterns]
-    suite = loader.discover(str(HERE), pattern="test_*.py", top_level_dir=str(HERE))
+    pattern = f"{args.module}.py" if args.module else "test_*.py"
+    if args.module and not (HERE / pattern).is_file():
+        parser.error(f"no test module {pattern} in {HERE}")
+    suite = loader.discover(str(HERE), pattern=pattern, top_level_dir=str(HERE))
     try:
         result = unittest.TextTestRunner(verbosity=2).run(suite)
     finally:
         session.stop_display()
+    if result.testsRun == 0:
+        print("no test ran; a pattern that matches nothing is a mistake", file=sys.stderr)
+        return 1
     # A skipped test would hide a missing feature in CI, so it counts as a failure here.
     if result.skipped:
         print(f"{len(result.skipped)} test(s) skipped; the suite requires every test to run",

@@ -21,7 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/assets/embedded_icon.hpp"
+#include "embedded/icon.hpp"
 #include "shell/gtk/png_image.hpp"
 #include "support/temp_dir.hpp"
 
@@ -235,7 +235,7 @@ TEST_F(DesktopSmokeTest, ItsWindowCarriesTheProgramIcon) {
   ASSERT_NE(property->find("_NET_WM_ICON = "), std::string::npos) << "no icon on the window: " << *property;
   const auto numbers = property_numbers(*property);
 
-  const auto expected = ivro::shell::gtk::decode_png(ivro::assets::embedded_icon_png());
+  const auto expected = ivro::shell::gtk::decode_png(ivro::embedded::icon_png());
   ASSERT_TRUE(expected.has_value());
   ASSERT_EQ(numbers.size(), 2 + std::size_t{expected->width} * expected->height);
   EXPECT_EQ(numbers[0], expected->width);

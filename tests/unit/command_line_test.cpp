@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/manifest.hpp"
+
 namespace ivro {
 namespace {
 
@@ -39,9 +41,11 @@ TEST(CommandLineTest, WithoutArgumentsTheProgramStartsAndWritesNothing) {
 }
 
 TEST(CommandLineTest, VersionPrintsTheNameAndVersionOfTheManifest) {
+  const auto version = testing::manifest_text("version");
+  ASSERT_TRUE(version.has_value()) << version.error();
   const Answer result = answer({"--version"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "IVRO Desktop 4.3.0\n");
+  EXPECT_EQ(result.out, "IVRO Desktop " + *version + "\n");
   EXPECT_EQ(result.err, "");
 }
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings_store.hpp"
-#include "app/windows.hpp"
+#include "app/window_operations.hpp"
 #include "ivro/identity.hpp"
 #include "support/fake_shell.hpp"
 #include "support/page_calls.hpp"

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_menu.hpp"
-#include "app/settings_store.hpp"
+#include "app/menu.hpp"
+#include "core/settings/settings.hpp"
 #include "ivro/identity.hpp"
 #include "support/fake_shell.hpp"
 #include "support/manifest.hpp"
@@ -52,7 +52,7 @@ class MenuActionsTest : public ::testing::Test {
   }
 
   void store_address(const std::string& address) {
-    auto path = settings_path(app);
+    auto path = settings::settings_path(app.config_dir());
     ASSERT_TRUE(path.has_value()) << path.error();
     std::ofstream(*path, std::ios::binary) << nlohmann::json{{"server_url", address}}.dump(2);
   }

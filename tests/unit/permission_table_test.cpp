@@ -53,7 +53,7 @@ nlohmann::json read_json(const std::string& path) {
 // The facility file is what the build resolves the declared sets from; the shell must
 // implement exactly the commands it lists.
 TEST(BuiltinFacilities, ImplementExactlyTheDeclaredFacilityCommands) {
-  auto facilities = read_json(IVRO_SOURCE_DIR "/src/shell/facilities.json");
+  auto facilities = read_json(IVRO_SOURCE_DIR "/src/core/permissions/facilities.json");
   std::set<std::string> declared;
   for (const auto& [facility, sets] : facilities.items()) {
     for (const auto& command : sets.at("commands")) declared.insert(facility + ":" + command.get<std::string>());
@@ -64,7 +64,7 @@ TEST(BuiltinFacilities, ImplementExactlyTheDeclaredFacilityCommands) {
 }
 
 TEST(DeclaredPermissionTable, GrantsEachDefaultFacilityCommandOnceToThePageWindowsOnly) {
-  auto facilities = read_json(IVRO_SOURCE_DIR "/src/shell/facilities.json");
+  auto facilities = read_json(IVRO_SOURCE_DIR "/src/core/permissions/facilities.json");
   std::set<std::string> defaults;
   for (const auto& [facility, sets] : facilities.items()) {
     for (const auto& command : sets.at("default")) defaults.insert(facility + ":" + command.get<std::string>());

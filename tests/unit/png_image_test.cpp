@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/assets/embedded_icon.hpp"
+#include "embedded/icon.hpp"
 
 namespace ivro::shell::gtk {
 namespace {
@@ -41,7 +41,7 @@ std::vector<unsigned char> encode_png(const std::vector<std::uint8_t>& samples, 
 }
 
 TEST(PngImageTest, TheProgramIconDecodesToItsFullSizeWithTransparencyAndTheOrangeMark) {
-  const auto icon = decode_png(assets::embedded_icon_png());
+  const auto icon = decode_png(embedded::icon_png());
   ASSERT_TRUE(icon.has_value());
   EXPECT_EQ(icon->width, 256U);
   EXPECT_EQ(icon->height, 256U);
@@ -110,7 +110,7 @@ std::vector<unsigned char> without_chunk(std::vector<unsigned char> png, std::st
 }
 
 TEST(PngImageTest, BytesThatAreNotACompletePngGiveNothing) {
-  const auto icon = assets::embedded_icon_png();
+  const auto icon = embedded::icon_png();
   const std::vector<unsigned char> whole(icon.begin(), icon.end());
   std::vector<unsigned char> damaged = whole;
   damaged[damaged.size() / 2] ^= 0xFFU;  // inside the image data: its checksum no longer matches

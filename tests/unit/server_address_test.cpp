@@ -4,6 +4,9 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "ivro/identity.hpp"
 
@@ -48,6 +51,25 @@ TEST(NormalizeServerUrl, NormalisedAddressesStayAsTheyAre) {
     const auto address = entry.at("address").get<std::string>();
     EXPECT_EQ(normalize_server_url(address), address) << entry.dump();
   }
+}
+
+// What the parser is handed, which the web view's tests hand to the web view's parser too.
+TEST(ServerUrlParserInput, TrimsAndPutsHttpsInFrontOfAnythingButHttpAndHttps) {
+  const struct {
+    std::string_view typed;
+    std::optional<std::string> input;
+  } cases[] = {
+      {"  ivro.example.com \t", "https://ivro.example.com"},
+      {"HTTP://ivro.example.com", "HTTP://ivro.example.com"},
+      {"hTTpS://ivro.example.com/", "hTTpS://ivro.example.com/"},
+      {"ftp://ivro.example.com", "https://ftp://ivro.example.com"},
+      {"//ivro.example.com", "https:////ivro.example.com"},
+      {"http:ivro.example.com", "https://http:ivro.example.com"},
+      {"\u3000 ivro.example.com\u00a0", "https://ivro.example.com"},
+      {" \n\u2003 ", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [typed, input] : cases) EXPECT_EQ(server_url_parser_input(typed), input) << typed;
 }
 
 }  // namespace

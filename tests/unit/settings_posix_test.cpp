@@ -204,16 +204,16 @@ TEST(ReadSmallRegularFile, StopsOneBytePastTheLimitWhateverTheFileSizeSaid) {
   // Files under /proc report a size of 0 and yield more, as a file growing while read would.
   const fs::path status = "/proc/self/status";
   ASSERT_EQ(fs::file_size(status), 0u);
-  auto whole = read_small_regular_file(status, 1 << 20);
+  auto whole = platform::read_small_regular_file(status, 1 << 20);
   ASSERT_TRUE(whole.has_value());
   ASSERT_GT(whole->size(), 100u);
-  EXPECT_EQ(read_small_regular_file(status, 100), std::nullopt);
+  EXPECT_EQ(platform::read_small_regular_file(status, 100), std::nullopt);
 }
 
 TEST_F(SettingsStore, FolderThatCannotBeCreated) {
   write_bytes(temp_.path() / "config", "a file where a folder should be");
   const std::string message = "No se pudo crear la carpeta de configuración: Not a directory (os error 20)";
-  EXPECT_EQ(settings_path(app_).error(), message);
+  EXPECT_EQ(settings::settings_path(app_.config_dir()).error(), message);
   EXPECT_EQ(store_server_url(app_, "https://a.example").error(), message);
   EXPECT_EQ(load_server_url(app_), std::nullopt);
 }
@@ -301,11 +301,11 @@ TEST(PrivateFolder, NeverWidensAFolderAndRefusesWhatIsNoFolder) {
   const fs::path narrow = temp.path() / "narrow";
   fs::create_directory(narrow);
   fs::permissions(narrow, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_TRUE(make_private_folder(narrow).has_value());
+  EXPECT_TRUE(platform::make_private_folder(narrow).has_value());
   EXPECT_EQ(mode_of(narrow), 0500u);
 
   write_bytes(temp.path() / "file", "x");
-  auto made = make_private_folder(temp.path() / "file");
+  auto made = platform::make_private_folder(temp.path() / "file");
   ASSERT_FALSE(made.has_value());
   EXPECT_EQ(made.error(), std::errc::not_a_directory);
 }
@@ -324,18 +324,18 @@ TEST(PrivateFile, IsCreatedEmptyOrTightenedAndLeftAloneWhenNotARegularFile) {
   fs::create_symlink(wide, link);
   Umask scope(0000);
 
-  ASSERT_TRUE(make_private_file(missing).has_value());
+  ASSERT_TRUE(platform::make_private_file(missing).has_value());
   EXPECT_EQ(mode_of(missing), 0600u);
   EXPECT_EQ(fs::file_size(missing), 0u);
 
-  ASSERT_TRUE(make_private_file(wide).has_value());
+  ASSERT_TRUE(platform::make_private_file(wide).has_value());
   EXPECT_EQ(mode_of(wide), 0600u);
   EXPECT_EQ(read_bytes(wide), "earlier content");
 
-  EXPECT_FALSE(make_private_file(pipe).has_value()) << "and it does not wait for a writer";
+  EXPECT_FALSE(platform::make_private_file(pipe).has_value()) << "and it does not wait for a writer";
   EXPECT_EQ(fs::symlink_status(pipe).type(), fs::file_type::fifo);
   fs::permissions(wide, fs::perms::all);
-  EXPECT_FALSE(make_private_file(link).has_value()) << "a link is not followed";
+  EXPECT_FALSE(platform::make_private_file(link).has_value()) << "a link is not followed";
   EXPECT_EQ(mode_of(wide), 0777u);
 }
 

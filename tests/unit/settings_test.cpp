@@ -26,7 +26,7 @@ TEST_F(SettingsStore, FirstRunLeavesAnEmptyFolderBehind) {
 }
 
 TEST_F(SettingsStore, PathIsSettingsJsonInTheConfigurationFolder) {
-  auto path = settings_path(app_);
+  auto path = settings::settings_path(app_.config_dir());
   ASSERT_TRUE(path.has_value()) << path.error();
   EXPECT_EQ(*path, file());
 }
@@ -215,7 +215,8 @@ TEST_F(SettingsStore, UnresolvedFolder) {
   EXPECT_EQ(load_server_url(app_), std::nullopt);
   EXPECT_EQ(store_server_url(app_, "https://a.example").error(),
             "No se pudo resolver la carpeta de configuración: unknown path");
-  EXPECT_EQ(settings_path(app_).error(), "No se pudo resolver la carpeta de configuración: unknown path");
+  EXPECT_EQ(settings::settings_path(app_.config_dir()).error(),
+            "No se pudo resolver la carpeta de configuración: unknown path");
 }
 
 }  // namespace

@@ -13,9 +13,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "core/text/white_space.hpp"
+#include "core/address/server_address.hpp"
 #include "core/url/url.hpp"
 #include "support/url_test_data.hpp"
 #include "web_view_url_answers.hpp"
@@ -30,31 +31,16 @@ std::string describe(const UrlInput& input) {
   return "input " + json(input.input).dump() + " base " + (input.base ? json(*input.base).dump() : "null");
 }
 
-bool starts_with_ignoring_ascii_case(std::string_view text, std::string_view lower_prefix) {
-  if (text.size() < lower_prefix.size()) return false;
-  for (std::size_t i = 0; i < lower_prefix.size(); ++i) {
-    const char c = text[i];
-    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lower_prefix[i]) return false;
-  }
-  return true;
-}
-
-// The text that the server-address rules hand to the URL parser: trimmed, and with "https://" in
-// front unless it already names http or https. Texts that are empty once trimmed never reach it.
+// The text that the server-address rules hand to the URL parser, for every typed address that
+// reaches it.
 std::vector<UrlInput> server_address_inputs() {
   std::ifstream file(IVRO_TEST_DATA_DIR "/server_address_cases.json", std::ios::binary);
   const json data = json::parse(file, nullptr, false);
   if (data.is_discarded()) return {};
   std::vector<UrlInput> inputs;
   for (const json& entry : data.at("cases")) {
-    const std::string typed = entry.at("input").get<std::string>();
-    const std::string_view trimmed = ivro::trim_white_space(typed);
-    if (trimmed.empty()) continue;
-    std::string text(trimmed);
-    if (!starts_with_ignoring_ascii_case(text, "http://") && !starts_with_ignoring_ascii_case(text, "https://")) {
-      text.insert(0, "https://");
-    }
-    inputs.push_back({text, std::nullopt});
+    auto text = ivro::server_url_parser_input(entry.at("input").get<std::string>());
+    if (text) inputs.push_back({std::move(*text), std::nullopt});
   }
   return inputs;
 }

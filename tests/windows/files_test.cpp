@@ -50,10 +50,10 @@ class AtomicSave : public ::testing::Test {
 };
 
 TEST_F(AtomicSave, WritesTheExactBytesAndLeavesNothingElse) {
-  ASSERT_TRUE(replace_file_atomically(target(), "first\n").has_value());
+  ASSERT_TRUE(platform::replace_file_atomically(target(), "first\n").has_value());
   EXPECT_EQ(read_bytes(target()), "first\n");
   const std::string binary("a\0b\r\n\xFF", 6);
-  ASSERT_TRUE(replace_file_atomically(target(), binary).has_value());
+  ASSERT_TRUE(platform::replace_file_atomically(target(), binary).has_value());
   EXPECT_EQ(read_bytes(target()), binary) << "no text-mode translation";
   EXPECT_EQ(entries(folder()), std::set<std::string>{"settings.json"});
 }
@@ -66,10 +66,10 @@ TEST_F(AtomicSave, LeavesTheTemporaryFileOfARunningSaveAlone) {
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
 
-  auto saved = replace_file_atomically(target(), "mine");
+  auto saved = platform::replace_file_atomically(target(), "mine");
 
   CloseHandle(held);
-  ASSERT_TRUE(saved.has_value()) << system_error_text(saved.error());
+  ASSERT_TRUE(saved.has_value()) << platform::system_error_text(saved.error());
   EXPECT_EQ(read_bytes(target()), "mine");
   EXPECT_EQ(read_bytes(folder() / running), "partial");
   EXPECT_EQ(entries(folder()), (std::set<std::string>{"settings.json", running}));
@@ -97,7 +97,7 @@ TEST_F(AtomicSave, RemovesTheLeftoversOfSavesCutShortAndOnlyThem) {
   write_bytes(folder() / ".settings.json.6.0.tmp" / "inside", "x");
   kept.insert(".settings.json.6.0.tmp");
 
-  ASSERT_TRUE(replace_file_atomically(target(), "new").has_value());
+  ASSERT_TRUE(platform::replace_file_atomically(target(), "new").has_value());
 
   EXPECT_EQ(entries(folder()), kept);
   EXPECT_EQ(read_bytes(folder() / ".settings.json.bak"), "someone's");
@@ -107,7 +107,7 @@ TEST_F(AtomicSave, RemovesTheLeftoversOfSavesCutShortAndOnlyThem) {
 
 TEST_F(AtomicSave, TargetThatIsAFolderFailsAndTheTemporaryFileIsGone) {
   fs::create_directories(target() / "inside");
-  auto saved = replace_file_atomically(target(), "x");
+  auto saved = platform::replace_file_atomically(target(), "x");
   ASSERT_FALSE(saved.has_value());
   EXPECT_EQ(saved.error().category(), std::system_category());
   EXPECT_EQ(entries(folder()), std::set<std::string>{"settings.json"});
@@ -115,7 +115,7 @@ TEST_F(AtomicSave, TargetThatIsAFolderFailsAndTheTemporaryFileIsGone) {
 }
 
 TEST_F(AtomicSave, MissingFolderFailsWithTheSystemsError) {
-  auto saved = replace_file_atomically(folder() / "missing" / "settings.json", "x");
+  auto saved = platform::replace_file_atomically(folder() / "missing" / "settings.json", "x");
   ASSERT_FALSE(saved.has_value());
   EXPECT_EQ(saved.error(), std::error_code(ERROR_PATH_NOT_FOUND, std::system_category()));
   EXPECT_EQ(entries(folder()), std::set<std::string>{});
@@ -123,48 +123,48 @@ TEST_F(AtomicSave, MissingFolderFailsWithTheSystemsError) {
 
 TEST_F(AtomicSave, NamesOutsideAsciiWork) {
   const fs::path folder_u8 = folder() / platform::path_from_utf8("configuraci\u00F3n \u4E2D");
-  ASSERT_TRUE(make_private_folder(folder_u8 / "com.veskastudio.ivro").has_value());
+  ASSERT_TRUE(platform::make_private_folder(folder_u8 / "com.veskastudio.ivro").has_value());
   const fs::path file = folder_u8 / "com.veskastudio.ivro" / platform::path_from_utf8("ajust\u00E9s.json");
-  ASSERT_TRUE(replace_file_atomically(file, "{}").has_value());
-  EXPECT_EQ(read_small_regular_file(file, 100), "{}");
+  ASSERT_TRUE(platform::replace_file_atomically(file, "{}").has_value());
+  EXPECT_EQ(platform::read_small_regular_file(file, 100), "{}");
   EXPECT_EQ(entries(file.parent_path()), std::set<std::string>{"ajust\u00E9s.json"});
 }
 
 TEST(PrivateFolder, CreatesMissingParentsAndRefusesWhatIsNoFolder) {
   testing::TempDir temp;
   const fs::path folder = temp.path() / "a" / "b" / "com.veskastudio.ivro";
-  ASSERT_TRUE(make_private_folder(folder).has_value());
+  ASSERT_TRUE(platform::make_private_folder(folder).has_value());
   EXPECT_TRUE(fs::is_directory(folder));
-  EXPECT_TRUE(make_private_folder(folder).has_value()) << "an existing folder is fine";
+  EXPECT_TRUE(platform::make_private_folder(folder).has_value()) << "an existing folder is fine";
 
   write_bytes(temp.path() / "file", "x");
-  auto made = make_private_folder(temp.path() / "file");
+  auto made = platform::make_private_folder(temp.path() / "file");
   ASSERT_FALSE(made.has_value());
   EXPECT_EQ(made.error(), std::error_code(ERROR_ALREADY_EXISTS, std::system_category()));
-  auto below = make_private_folder(temp.path() / "file" / "below");
+  auto below = platform::make_private_folder(temp.path() / "file" / "below");
   EXPECT_FALSE(below.has_value());
 }
 
 TEST(PrivateFile, IsCreatedEmptyKeptWhenThereAndRefusedWhenAFolder) {
   testing::TempDir temp;
-  ASSERT_TRUE(make_private_file(temp.path() / "new.sqlite").has_value());
+  ASSERT_TRUE(platform::make_private_file(temp.path() / "new.sqlite").has_value());
   EXPECT_EQ(fs::file_size(temp.path() / "new.sqlite"), 0u);
   write_bytes(temp.path() / "old.sqlite", "earlier content");
-  ASSERT_TRUE(make_private_file(temp.path() / "old.sqlite").has_value());
+  ASSERT_TRUE(platform::make_private_file(temp.path() / "old.sqlite").has_value());
   EXPECT_EQ(read_bytes(temp.path() / "old.sqlite"), "earlier content");
   fs::create_directory(temp.path() / "folder.sqlite");
-  EXPECT_FALSE(make_private_file(temp.path() / "folder.sqlite").has_value());
+  EXPECT_FALSE(platform::make_private_file(temp.path() / "folder.sqlite").has_value());
 }
 
 TEST(ReadSmallRegularFile, ReadsUpToTheLimitAndNothingElse) {
   testing::TempDir temp;
   write_bytes(temp.path() / "at-limit", std::string(100, 'x'));
   write_bytes(temp.path() / "over-limit", std::string(101, 'x'));
-  EXPECT_EQ(read_small_regular_file(temp.path() / "at-limit", 100), std::string(100, 'x'));
-  EXPECT_EQ(read_small_regular_file(temp.path() / "over-limit", 100), std::nullopt);
-  EXPECT_EQ(read_small_regular_file(temp.path() / "missing", 100), std::nullopt);
-  EXPECT_EQ(read_small_regular_file(temp.path(), 100), std::nullopt) << "a folder";
-  EXPECT_EQ(read_small_regular_file("NUL", 100), std::nullopt) << "a device";
+  EXPECT_EQ(platform::read_small_regular_file(temp.path() / "at-limit", 100), std::string(100, 'x'));
+  EXPECT_EQ(platform::read_small_regular_file(temp.path() / "over-limit", 100), std::nullopt);
+  EXPECT_EQ(platform::read_small_regular_file(temp.path() / "missing", 100), std::nullopt);
+  EXPECT_EQ(platform::read_small_regular_file(temp.path(), 100), std::nullopt) << "a folder";
+  EXPECT_EQ(platform::read_small_regular_file("NUL", 100), std::nullopt) << "a device";
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 TEST(SystemErrorText, IsTheSystemsMessageInUtf8WithTheCode) {
   const DWORD codes[] = {ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_DISK_FULL};
   for (const DWORD code : codes) {
-    const std::string text = system_error_text({static_cast<int>(code), std::system_category()});
+    const std::string text = platform::system_error_text({static_cast<int>(code), std::system_category()});
     SCOPED_TRACE(text);
     const std::string suffix = " (os error " + std::to_string(code) + ")";
     ASSERT_TRUE(text.ends_with(suffix));
@@ -46,7 +46,7 @@ TEST(SystemErrorText, IsTheSystemsMessageInUtf8WithTheCode) {
 
 TEST(SystemErrorText, ErrnoValuesKeepTheirOwnMeaning) {
   // errno 17 is "file exists"; as a Windows code, 17 would be "cannot move to a different drive".
-  const std::string text = system_error_text(std::make_error_code(std::errc::file_exists));
+  const std::string text = platform::system_error_text(std::make_error_code(std::errc::file_exists));
   EXPECT_EQ(text, std::generic_category().message(EEXIST) + " (os error " + std::to_string(EEXIST) + ")");
 }
 

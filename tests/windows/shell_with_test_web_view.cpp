@@ -3,8 +3,8 @@
 #include <iostream>
 #include <memory>
 
-#include "app/app_menu.hpp"
 #include "app/commands.hpp"
+#include "app/menu.hpp"
 #include "app/setup.hpp"
 #include "core/identity/package_info.hpp"
 #include "menu_probe.hpp"

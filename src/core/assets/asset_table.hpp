@@ -35,7 +35,4 @@ class AssetTable {
   std::span<const AssetEntry> entries_;
 };
 
-// The table compiled into this executable by the build.
-[[nodiscard]] std::span<const AssetEntry> embedded_assets();
-
 }  // namespace ivro::assets

@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "core/text/ascii_case.hpp"
+
 namespace ivro::assets {
 namespace {
 
@@ -11,10 +13,6 @@ bool starts_with_bytes(std::span<const unsigned char> bytes, std::string_view pr
   return bytes.size() >= prefix.size() &&
          std::equal(prefix.begin(), prefix.end(), bytes.begin(),
                     [](char p, unsigned char b) { return static_cast<unsigned char>(p) == b; });
-}
-
-constexpr unsigned char ascii_upper(unsigned char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
 }
 
 constexpr bool is_sniff_space(unsigned char c) { return c == 0x09 || c == 0x0A || c == 0x0C || c == 0x0D || c == 0x20; }
@@ -31,9 +29,8 @@ bool looks_like_html(std::span<const unsigned char> bytes) {
     if (rest.size() <= opening.size()) {
       return false;
     }
-    const bool same = std::equal(opening.begin(), opening.end(), rest.begin(), [](char o, unsigned char b) {
-      return static_cast<unsigned char>(o) == ascii_upper(b);
-    });
+    const bool same = std::equal(opening.begin(), opening.end(), rest.begin(),
+                                 [](char o, unsigned char b) { return o == ascii::to_upper(static_cast<char>(b)); });
     const unsigned char after = rest[opening.size()];
     return same && (after == ' ' || after == '>');
   });

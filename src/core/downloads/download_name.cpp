@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "core/text/ascii_case.hpp"
 #include "core/text/utf8.hpp"
 #include "core/text/white_space.hpp"
 
@@ -58,12 +59,6 @@ bool has_white_space(std::string_view text) {
   return false;
 }
 
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 // Where the extension starts, or the size of the name when it has none.
 std::size_t extension_start(std::string_view name) {
   const std::size_t dot = name.rfind('.');
@@ -71,7 +66,7 @@ std::size_t extension_start(std::string_view name) {
     return name.size();
   }
   constexpr std::string_view tar = ".tar";
-  if (dot > tar.size() && equals_ignoring_ascii_case(name.substr(dot - tar.size(), tar.size()), tar)) {
+  if (dot > tar.size() && ascii::equal_ignoring_case(name.substr(dot - tar.size(), tar.size()), tar)) {
     return dot - tar.size();
   }
   return dot;

@@ -20,7 +20,7 @@ bool may_exist(const std::filesystem::path& file) {
 }
 
 std::optional<std::string> read_server_url(const std::filesystem::path& file) {
-  auto content = read_small_regular_file(file, settings_file_size_limit);
+  auto content = platform::read_small_regular_file(file, settings_file_size_limit);
   if (!content) return std::nullopt;
   auto stored = read_settings_json(*content);
   if (!stored) return std::nullopt;
@@ -35,8 +35,9 @@ std::expected<std::filesystem::path, std::string> settings_path(const ConfigFold
   if (!folder) {
     return std::unexpected("No se pudo resolver la carpeta de configuración: " + folder.error());
   }
-  if (auto made = make_private_folder(*folder); !made) {
-    return std::unexpected("No se pudo crear la carpeta de configuración: " + system_error_text(made.error()));
+  if (auto made = platform::make_private_folder(*folder); !made) {
+    return std::unexpected("No se pudo crear la carpeta de configuración: " +
+                           platform::system_error_text(made.error()));
   }
   return *folder / settings_file_name;
 }
@@ -59,8 +60,8 @@ std::expected<void, std::string> store_server_url(const ConfigFolder& folder, st
   if (!text) {
     return std::unexpected("No se pudo serializar la configuración: " + text.error());
   }
-  if (auto replaced = replace_file_atomically(*path, *text); !replaced) {
-    return std::unexpected("No se pudo guardar la configuración: " + system_error_text(replaced.error()));
+  if (auto replaced = platform::replace_file_atomically(*path, *text); !replaced) {
+    return std::unexpected("No se pudo guardar la configuración: " + platform::system_error_text(replaced.error()));
   }
   return {};
 }

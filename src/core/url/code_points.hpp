@@ -25,7 +25,6 @@ constexpr bool is_ascii_alphanumeric(int c) { return is_ascii_alpha(c) || is_asc
 constexpr bool is_ascii_hex_digit(int c) {
   return is_ascii_digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
-constexpr char ascii_lowercase(char c) { return is_ascii_upper_alpha(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 // The value of an ASCII hex digit; only called on one.
 constexpr int hex_value(int c) {
   if (is_ascii_digit(c)) return c - '0';

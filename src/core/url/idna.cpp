@@ -6,6 +6,7 @@
 #include <climits>
 #include <memory>
 
+#include "core/text/ascii_case.hpp"
 #include "core/text/utf8.hpp"
 #include "core/url/code_points.hpp"
 
@@ -64,7 +65,7 @@ bool has_punycode_label(std::string_view domain) {
   while (start <= domain.size()) {
     const std::size_t dot = std::min(domain.find('.', start), domain.size());
     const std::string_view label = domain.substr(start, dot - start);
-    if (label.size() >= 4 && ascii_lowercase(label[0]) == 'x' && ascii_lowercase(label[1]) == 'n' && label[2] == '-' &&
+    if (label.size() >= 4 && ascii::to_lower(label[0]) == 'x' && ascii::to_lower(label[1]) == 'n' && label[2] == '-' &&
         label[3] == '-') {
       return true;
     }
@@ -84,7 +85,7 @@ std::expected<std::string, std::string> domain_to_ascii(std::string_view domain)
   //    invalid Punycode label fails the parse (WebKitGTK 2.50 rejects "a.b.c.xn--pokxncvks").
   if (utf8::is_ascii(domain) && !has_punycode_label(domain)) {
     result.resize(domain.size());
-    std::transform(domain.begin(), domain.end(), result.begin(), ascii_lowercase);
+    std::transform(domain.begin(), domain.end(), result.begin(), ascii::to_lower);
   } else {
     // 6. Otherwise: set result to the result of running domain parser ToASCII with domain and
     //    false; if result is a failure value, then return failure.

@@ -21,6 +21,7 @@
 #include <iterator>
 #include <utility>
 
+#include "core/text/ascii_case.hpp"
 #include "core/text/utf8.hpp"
 #include "core/url/code_points.hpp"
 #include "core/url/host.hpp"
@@ -67,20 +68,15 @@ bool starts_with_windows_drive_letter(std::string_view text) {
   return third == '/' || third == '\\' || third == '?' || third == '#';
 }
 
-bool equals_ascii_case_insensitive(std::string_view text, std::string_view lower) {
-  return text.size() == lower.size() &&
-         std::equal(text.begin(), text.end(), lower.begin(), [](char a, char b) { return ascii_lowercase(a) == b; });
-}
-
 // A single-dot URL path segment: "." or "%2e", case-insensitively.
 bool is_single_dot_segment(std::string_view segment) {
-  return segment == "." || equals_ascii_case_insensitive(segment, "%2e");
+  return segment == "." || ascii::equal_ignoring_case(segment, "%2e");
 }
 
 // A double-dot URL path segment: "..", ".%2e", "%2e." or "%2e%2e", case-insensitively.
 bool is_double_dot_segment(std::string_view segment) {
-  return segment == ".." || equals_ascii_case_insensitive(segment, ".%2e") ||
-         equals_ascii_case_insensitive(segment, "%2e.") || equals_ascii_case_insensitive(segment, "%2e%2e");
+  return segment == ".." || ascii::equal_ignoring_case(segment, ".%2e") ||
+         ascii::equal_ignoring_case(segment, "%2e.") || ascii::equal_ignoring_case(segment, "%2e%2e");
 }
 
 }  // namespace
@@ -236,7 +232,7 @@ class BasicUrlParser {
   Step scheme_start_state() {
     // 1. If c is an ASCII alpha, append c, lowercased, to buffer, and set state to scheme state.
     if (is_ascii_alpha(c())) {
-      buffer_.push_back(ascii_lowercase(static_cast<char>(c())));
+      buffer_.push_back(ascii::to_lower(static_cast<char>(c())));
       state_ = State::scheme;
     } else {
       // 2. Otherwise, if state override is not given, set state to no scheme state and decrease
@@ -251,7 +247,7 @@ class BasicUrlParser {
     // 1. If c is an ASCII alphanumeric, U+002B (+), U+002D (-), or U+002E (.), append c,
     //    lowercased, to buffer.
     if (is_ascii_alphanumeric(c()) || c() == '+' || c() == '-' || c() == '.') {
-      buffer_.push_back(ascii_lowercase(static_cast<char>(c())));
+      buffer_.push_back(ascii::to_lower(static_cast<char>(c())));
       return {};
     }
     // 2. Otherwise, if c is U+003A (:), then:

@@ -14,7 +14,7 @@
 #include "platform/posix/descriptor.hpp"
 #include "platform/temporary_name.hpp"
 
-namespace ivro {
+namespace ivro::platform {
 namespace {
 
 using platform::Descriptor;
@@ -60,17 +60,17 @@ void remove_if_abandoned(const std::filesystem::path& path) {
 }
 
 void remove_abandoned_temporaries(const std::filesystem::path& target) {
-  const std::string prefix = platform::temporary_prefix(target);
+  const std::string prefix = temporary_prefix(target);
   std::error_code error;
   for (std::filesystem::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
        entry.increment(error)) {
-    if (platform::is_temporary_name(entry->path().filename().string(), prefix)) remove_if_abandoned(entry->path());
+    if (is_temporary_name(entry->path().filename().string(), prefix)) remove_if_abandoned(entry->path());
   }
 }
 
 // A new file beside the target, under a name no other save (of this or another process) uses.
 std::expected<TemporaryFile, std::error_code> create_temporary_beside(const std::filesystem::path& target) {
-  const std::string stem = platform::temporary_prefix(target) + std::to_string(::getpid()) + ".";
+  const std::string stem = temporary_prefix(target) + std::to_string(::getpid()) + ".";
   constexpr int attempts = 100;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     auto path = target.parent_path() / (stem + std::to_string(attempt) + ".tmp");
@@ -166,4 +166,4 @@ std::expected<void, std::error_code> replace_file_atomically(const std::filesyst
   return {};
 }
 
-}  // namespace ivro
+}  // namespace ivro::platform

@@ -23,7 +23,7 @@ std::error_code error_of(DWORD code) { return {static_cast<int>(code), std::syst
 std::expected<std::vector<std::byte>, std::error_code> current_user() {
   HANDLE raw = nullptr;
   if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw) == 0) return std::unexpected(last_error());
-  const Handle token(raw);
+  const FileHandle token(raw);
   DWORD size = 0;
   GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
   std::vector<std::byte> user(size);
@@ -78,9 +78,9 @@ std::expected<StagingFolder, std::error_code> StagingFolder::create_in(const std
     }
     // A leading dot hides nothing on Windows.
     SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN);
-    Handle held(
+    FileHandle held = owned_file(
         CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, held_share, nullptr, OPEN_EXISTING, folder_flags, nullptr));
-    if (held.valid()) return StagingFolder(std::move(path), reinterpret_cast<std::intptr_t>(held.release()));
+    if (held) return StagingFolder(std::move(path), reinterpret_cast<std::intptr_t>(held.release()));
     // A sweep at that very moment took it for a leftover: another name, then.
     const DWORD code = GetLastError();
     if (code == ERROR_FILE_NOT_FOUND || code == ERROR_SHARING_VIOLATION) continue;
@@ -107,10 +107,11 @@ void remove_abandoned_staging_folders(const std::filesystem::path& folder) {
     // Links and files of that name are not the program's.
     if (!is_plain_folder(GetFileAttributesW(entry->path().c_str()))) continue;
     // Opening it for deletion fails while a running download holds it.
-    Handle taken(CreateFileW(entry->path().c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, folder_flags, nullptr));
-    if (!taken.valid()) continue;
-    (void)taken.close();  // nothing was written through it
+    FileHandle taken = owned_file(CreateFileW(entry->path().c_str(), DELETE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, folder_flags, nullptr));
+    if (!taken) continue;
+    taken.reset();  // nothing was written through it
     std::error_code ignored;
     std::filesystem::remove_all(entry->path(), ignored);
   }

@@ -16,11 +16,9 @@
 // alone (and the system and administrators) access, and what is created in them inherits it;
 // "the user's alone" therefore asks nothing more of these calls than to create in place.
 
-namespace ivro {
+namespace ivro::platform {
 namespace {
 
-using platform::Handle;
-using platform::last_error;
 
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -61,11 +59,11 @@ std::expected<void, std::error_code> create_folder_chain(const std::filesystem::
 // A running save holds its temporary file open without letting anyone delete it, so a file of
 // that name that can be deleted belongs to no running save, and the next save removes it.
 void remove_abandoned_temporaries(const std::filesystem::path& target) {
-  const std::string prefix = platform::temporary_prefix(target);
+  const std::string prefix = temporary_prefix(target);
   std::error_code error;
   for (std::filesystem::directory_iterator entry(target.parent_path(), error), end; !error && entry != end;
        entry.increment(error)) {
-    if (!platform::is_temporary_name(platform::utf8_from_path(entry->path().filename()), prefix)) continue;
+    if (!is_temporary_name(utf8_from_path(entry->path().filename()), prefix)) continue;
     // Links and folders of that name are not the program's.
     const DWORD attributes = GetFileAttributesW(entry->path().c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES ||
@@ -78,20 +76,20 @@ void remove_abandoned_temporaries(const std::filesystem::path& target) {
 
 struct TemporaryFile {
   std::filesystem::path path;
-  Handle file;
+  FileHandle file;
 };
 
 // A new file beside the target, under a name no other save (of this or another process) uses.
 std::expected<TemporaryFile, std::error_code> create_temporary_beside(const std::filesystem::path& target,
                                                                       unsigned& number) {
-  const std::string stem = platform::temporary_prefix(target) + std::to_string(GetCurrentProcessId()) + ".";
+  const std::string stem = temporary_prefix(target) + std::to_string(GetCurrentProcessId()) + ".";
   constexpr unsigned attempts = 100;
   for (; number < attempts; ++number) {
-    auto path = target.parent_path() / platform::path_from_utf8(stem + std::to_string(number) + ".tmp");
+    auto path = target.parent_path() / path_from_utf8(stem + std::to_string(number) + ".tmp");
     // No FILE_SHARE_DELETE: while it is open, no sweep can take it for a leftover.
-    Handle file(
+    FileHandle file = owned_file(
         CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.valid()) return TemporaryFile{std::move(path), std::move(file)};
+    if (file) return TemporaryFile{std::move(path), std::move(file)};
     if (GetLastError() != ERROR_FILE_EXISTS) return std::unexpected(last_error());
   }
   return std::unexpected(std::make_error_code(std::errc::file_exists));
@@ -114,18 +112,18 @@ std::expected<void, std::error_code> make_private_folder(const std::filesystem::
 }
 
 std::expected<void, std::error_code> make_private_file(const std::filesystem::path& file) {
-  Handle opened(CreateFileW(file.c_str(), GENERIC_READ, share_all, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!opened.valid()) return std::unexpected(last_error());
+  const FileHandle opened = owned_file(CreateFileW(file.c_str(), GENERIC_READ, share_all, nullptr, OPEN_ALWAYS,
+                                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!opened) return std::unexpected(last_error());
   if (!is_regular(opened.get())) return std::unexpected(std::make_error_code(std::errc::invalid_argument));
   return {};
 }
 
 std::optional<std::string> read_small_regular_file(const std::filesystem::path& file, std::size_t limit) {
   // Others may go on reading, writing and renaming it; a folder or a device is refused below.
-  Handle input(
+  const FileHandle input = owned_file(
       CreateFileW(file.c_str(), GENERIC_READ, share_all, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!input.valid()) return std::nullopt;
+  if (!input) return std::nullopt;
   BY_HANDLE_FILE_INFORMATION information{};
   if (GetFileType(input.get()) != FILE_TYPE_DISK || GetFileInformationByHandle(input.get(), &information) == 0 ||
       (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -155,9 +153,9 @@ std::expected<void, std::error_code> replace_file_atomically(const std::filesyst
     if (!temporary) return std::unexpected(temporary.error());
     auto filled = write_all(temporary->file.get(), bytes);
     if (filled && FlushFileBuffers(temporary->file.get()) == 0) filled = std::unexpected(last_error());
-    if (filled) filled = temporary->file.close();
+    if (filled) filled = close_checked(temporary->file);
     if (!filled) {
-      if (temporary->file.valid()) (void)temporary->file.close();
+      temporary->file.reset();
       DeleteFileW(temporary->path.c_str());
       return filled;
     }
@@ -177,4 +175,4 @@ std::expected<void, std::error_code> replace_file_atomically(const std::filesyst
   }
 }
 
-}  // namespace ivro
+}  // namespace ivro::platform

@@ -3,38 +3,42 @@
 #include <windows.h>
 
 #include <expected>
+#include <memory>
 #include <system_error>
-#include <utility>
+#include <type_traits>
 
 namespace ivro::platform {
 
-[[nodiscard]] inline std::error_code last_error() { return {static_cast<int>(GetLastError()), std::system_category()}; }
-
-// An open kernel handle (a file or a folder), closed on every path out.
-class Handle {
- public:
-  explicit Handle(HANDLE handle) : handle_(handle) {}
-  Handle(Handle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  Handle& operator=(Handle&&) = delete;
-  ~Handle() {
-    if (valid()) CloseHandle(handle_);
-  }
-
-  [[nodiscard]] HANDLE get() const { return handle_; }
-  [[nodiscard]] bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-  // Hands the handle over to the caller, who closes it.
-  [[nodiscard]] HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
-  // Closing can report a late write error (on network shares), so it is checked.
-  std::expected<void, std::error_code> close() {
-    HANDLE handle = std::exchange(handle_, INVALID_HANDLE_VALUE);
-    if (CloseHandle(handle) == 0) return std::unexpected(last_error());
-    return {};
-  }
-
- private:
-  HANDLE handle_;
+// The one owner of Win32 handles: each kind is released with its own call on every path out. A
+// null handle owns nothing; a call that reports failure with INVALID_HANDLE_VALUE (CreateFileW)
+// is adopted through owned_file().
+template <typename Handle, auto release>
+struct HandleRelease {
+  void operator()(Handle handle) const noexcept { release(handle); }
 };
+template <typename Handle, auto release>
+using OwnedHandle = std::unique_ptr<std::remove_pointer_t<Handle>, HandleRelease<Handle, release>>;
+
+using FileHandle = OwnedHandle<HANDLE, CloseHandle>;
+using MenuHandle = OwnedHandle<HMENU, DestroyMenu>;
+using AcceleratorHandle = OwnedHandle<HACCEL, DestroyAcceleratorTable>;
+using IconHandle = OwnedHandle<HICON, DestroyIcon>;
+
+// A file handle as CreateFileW answers it: INVALID_HANDLE_VALUE (its failure) owns nothing.
+[[nodiscard]] inline FileHandle owned_file(HANDLE handle) {
+  return FileHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
+
+// The calling thread's last error, as the system's error code.
+[[nodiscard]] inline std::error_code last_error() {
+  return {static_cast<int>(GetLastError()), std::system_category()};
+}
+
+// Closes a file handle and reports what closing reports: a late write error (on network
+// shares) shows only there.
+[[nodiscard]] inline std::expected<void, std::error_code> close_checked(FileHandle& file) {
+  if (CloseHandle(file.release()) == 0) return std::unexpected(last_error());
+  return {};
+}
 
 }  // namespace ivro::platform

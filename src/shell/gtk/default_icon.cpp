@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include "core/assets/embedded_icon.hpp"
+#include "embedded/icon.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/png_image.hpp"
 #include "shell/load_default_icon.hpp"
@@ -27,6 +27,6 @@ namespace ivro::shell {
 
 // One picture at the artwork's largest size: window managers scale it to whatever they show,
 // which keeps the most detail.
-std::optional<Image> load_default_icon() { return gtk::decode_png(assets::embedded_icon_png()); }
+std::optional<Image> load_default_icon() { return gtk::decode_png(embedded::icon_png()); }
 
 }  // namespace ivro::shell

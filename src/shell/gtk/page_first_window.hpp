@@ -13,6 +13,11 @@ namespace ivro::shell::gtk {
 // same key event to the window once more and lets it pass that time. So a key reaches the
 // shortcuts exactly when the page did not want it. The menu bar's own key (F10) still opens the
 // menu before the page sees it.
+//
+// A workaround of the toolkit (GTK 3): its window handles a key press shortcuts first, and
+// offers no setting to ask the focused widget first. The window type can go with the move to a
+// toolkit whose shortcuts run after the focused widget has declined the key (GTK 4's shortcut
+// controllers in the bubble phase), once tests/e2e/test_keys.py passes with a plain window.
 [[nodiscard]] GtkWidget* page_first_window_new();
 
 }  // namespace ivro::shell::gtk

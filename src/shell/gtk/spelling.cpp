@@ -7,6 +7,8 @@
 
 #include <enchant.h>
 
+#include "core/text/ascii_case.hpp"
+
 namespace ivro::shell::gtk {
 namespace {
 
@@ -30,7 +32,7 @@ std::optional<std::string> dictionary_of_language(std::string_view language,
                                                   std::span<const std::string> dictionaries) {
   std::string own(language);
   own += '_';
-  for (char letter : language) own += static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 'a' + 'A' : letter);
+  for (char letter : language) own += ascii::to_upper(letter);
   if (has(dictionaries, own)) return own;
   std::vector<std::string> same_language;
   for (const std::string& dictionary : dictionaries) {

@@ -18,8 +18,8 @@ std::expected<GObjectPtr<WebKitWebContext>, std::string> create_web_profile(cons
   // file is an empty cookie store to it. Where this fails, the engine goes on with folders of
   // its own making, as it always did.
   const auto cookie_file = *data_dir / "cookies.sqlite";
-  if (make_private_folder(*data_dir)) (void)make_private_file(cookie_file);
-  (void)make_private_folder(*cache_dir);
+  if (platform::make_private_folder(*data_dir)) (void)platform::make_private_file(cookie_file);
+  (void)platform::make_private_folder(*cache_dir);
 
   auto data_manager = adopt_ref(webkit_website_data_manager_new("base-data-directory", data_dir->c_str(),
                                                                 "base-cache-directory", cache_dir->c_str(), nullptr));

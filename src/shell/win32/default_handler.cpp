@@ -20,7 +20,7 @@ std::expected<void, std::string> launch_default_handler(std::string_view uri) {
   request.lpFile = target.c_str();
   request.nShow = SW_SHOWNORMAL;
   if (ShellExecuteExW(&request) == 0) {
-    return std::unexpected(system_error_text({static_cast<int>(GetLastError()), std::system_category()}));
+    return std::unexpected(platform::system_error_text({static_cast<int>(GetLastError()), std::system_category()}));
   }
   return {};
 }

@@ -51,12 +51,12 @@ std::expected<void, std::string> append(HMENU menu, UINT flags, UINT_PTR id, con
 }  // namespace
 
 std::expected<WindowMenu, std::string> build_window_menu(const MenuBar& model) {
-  MenuHandle bar(CreateMenu());
+  platform::MenuHandle bar(CreateMenu());
   if (!bar) return std::unexpected("the menu bar could not be created");
   std::vector<ACCEL> shortcuts;
   UINT command = first_menu_command;
   for (const Menu& menu : model.menus) {
-    MenuHandle popup(CreatePopupMenu());
+    platform::MenuHandle popup(CreatePopupMenu());
     if (!popup) return std::unexpected("a menu could not be created");
     for (const MenuItem& item : menu.items) {
       std::expected<void, std::string> added;
@@ -83,7 +83,7 @@ std::expected<WindowMenu, std::string> build_window_menu(const MenuBar& model) {
     }
     (void)popup.release();
   }
-  AcceleratorHandle table;
+  platform::AcceleratorHandle table;
   if (!shortcuts.empty()) {
     table.reset(CreateAcceleratorTableW(shortcuts.data(), static_cast<int>(shortcuts.size())));
     if (!table) return std::unexpected("the keyboard shortcuts could not be created");

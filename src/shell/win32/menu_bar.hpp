@@ -7,15 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/windows/handle.hpp"
 #include "shell/menu_model.hpp"
-#include "shell/win32/handles.hpp"
 
 namespace ivro::shell::win32 {
 
 // One window's menu bar and the keyboard shortcuts that go with it.
 struct WindowMenu {
-  MenuHandle bar;
-  AcceleratorHandle shortcuts;
+  platform::MenuHandle bar;
+  platform::AcceleratorHandle shortcuts;
 };
 
 // Builds the menus of the model. Items are numbered from first_menu_command in the model's

@@ -64,7 +64,7 @@ class ShellWindow final : public NativeWindow, private WebViewEvents {
   Size min_inner_size_;
   HWND window_ = nullptr;
   // The window owns its menu bar (and destroys it with itself); the shortcuts stay here.
-  AcceleratorHandle shortcuts_;
+  platform::AcceleratorHandle shortcuts_;
   MenuBar menu_model_;
   std::unique_ptr<WebView> web_view_;
 };

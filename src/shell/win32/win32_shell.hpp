@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/windows/handle.hpp"
 #include "shell/app_builder.hpp"
 #include "shell/app_context.hpp"
-#include "shell/win32/handles.hpp"
 #include "shell/win32/web_view.hpp"
 #include "shell/window_set.hpp"
 
@@ -41,7 +41,7 @@ class Win32Shell final : public WindowSet {
   [[nodiscard]] ShellWindow* find(HWND window) const;
 
   std::unique_ptr<WebViewEngine> engine_;
-  IconHandle icon_;
+  platform::IconHandle icon_;
   bool quitting_ = false;
   bool loop_running_ = false;
 };

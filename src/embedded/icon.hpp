@@ -2,9 +2,9 @@
 
 #include <span>
 
-namespace ivro::assets {
+namespace ivro::embedded {
 
 // The program's icon as a 256 × 256 RGBA PNG, compiled into this executable by the build.
-[[nodiscard]] std::span<const unsigned char> embedded_icon_png();
+[[nodiscard]] std::span<const unsigned char> icon_png();
 
-}  // namespace ivro::assets
+}  // namespace ivro::embedded

@@ -10,6 +10,8 @@ namespace shell {
 class Shell;
 }
 
+// The operations that open the program's three windows, and the labels they find them by (at
+// most one open window per label).
 namespace labels {
 inline constexpr std::string_view main = "main";
 inline constexpr std::string_view onboarding = "onboarding";

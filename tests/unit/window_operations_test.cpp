@@ -1,4 +1,4 @@
-#include "app/windows.hpp"
+#include "app/window_operations.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 using testing::FakeShell;
 using testing::TempDir;
 
-class WindowsTest : public ::testing::Test {
+class WindowOperationsTest : public ::testing::Test {
  protected:
   TempDir dir;
   FakeShell app{dir.path() / "config"};
@@ -42,7 +42,7 @@ std::string describe(const shell::WindowContent& content) {
   return "external " + std::get<shell::ExternalPage>(content).url;
 }
 
-TEST_F(WindowsTest, EachWindowIsCreatedWithItsSettings) {
+TEST_F(WindowOperationsTest, EachWindowIsCreatedWithItsSettings) {
   const ExpectedWindow table[] = {
       {"main",
        [](shell::Shell& a) { return show_main_window(a, "https://ivro.example.com"); },
@@ -90,7 +90,7 @@ std::string navigated_address(const std::string& script) {
       .get<std::string>();
 }
 
-TEST_F(WindowsTest, OpenMainWindowIsMovedByScriptWithTheTextExactlyAsPassed) {
+TEST_F(WindowOperationsTest, OpenMainWindowIsMovedByScriptWithTheTextExactlyAsPassed) {
   ASSERT_TRUE(show_main_window(app, "https://old.example.com").has_value());
   const std::string hostile = "https://ivro.example.com/a\"b\\c\nd</script>\u2028e?q=\");alert(1);(\"";
   ASSERT_TRUE(url::parse(hostile).has_value()) << "the case must be an address the parser accepts";
@@ -111,7 +111,7 @@ TEST_F(WindowsTest, OpenMainWindowIsMovedByScriptWithTheTextExactlyAsPassed) {
   EXPECT_EQ(app.windows_created(), 1);
 }
 
-TEST_F(WindowsTest, TheSameAddressAgainStillNavigates) {
+TEST_F(WindowOperationsTest, TheSameAddressAgainStillNavigates) {
   ASSERT_TRUE(show_main_window(app, "https://ivro.example.com").has_value());
   ASSERT_TRUE(show_main_window(app, "https://ivro.example.com").has_value());
   ASSERT_TRUE(show_main_window(app, "https://ivro.example.com").has_value());
@@ -120,7 +120,7 @@ TEST_F(WindowsTest, TheSameAddressAgainStillNavigates) {
   EXPECT_EQ(app.windows_created(), 1);
 }
 
-TEST_F(WindowsTest, TextThatIsNotAnAbsoluteUrlOpensNothing) {
+TEST_F(WindowOperationsTest, TextThatIsNotAnAbsoluteUrlOpensNothing) {
   for (std::string_view text : {"ivro.example.com", "", "   ", "/relative/path", "http://"}) {
     SCOPED_TRACE(text);
     auto parsed = url::parse(text);
@@ -132,7 +132,7 @@ TEST_F(WindowsTest, TextThatIsNotAnAbsoluteUrlOpensNothing) {
   EXPECT_TRUE(app.labels().empty());
 }
 
-TEST_F(WindowsTest, AddressOfAnotherSchemeOpensNothing) {
+TEST_F(WindowOperationsTest, AddressOfAnotherSchemeOpensNothing) {
   const std::pair<std::string_view, std::string_view> table[] = {
       {"javascript:alert(document.cookie)", "javascript"},
       {"JavaScript:alert(1)", "javascript"},
@@ -155,7 +155,7 @@ TEST_F(WindowsTest, AddressOfAnotherSchemeOpensNothing) {
   EXPECT_TRUE(app.labels().empty());
 }
 
-TEST_F(WindowsTest, WebAddressesInAnySpellingOfTheirSchemeAreShown) {
+TEST_F(WindowOperationsTest, WebAddressesInAnySpellingOfTheirSchemeAreShown) {
   for (std::string_view text : {"http://ivro.example.com", "HTTPS://ivro.example.com", "hTtP:ivro.example.com"}) {
     SCOPED_TRACE(text);
     TempDir fresh;
@@ -166,14 +166,14 @@ TEST_F(WindowsTest, WebAddressesInAnySpellingOfTheirSchemeAreShown) {
   }
 }
 
-TEST_F(WindowsTest, InvalidUrlLeavesTheOpenMainWindowAlone) {
+TEST_F(WindowOperationsTest, InvalidUrlLeavesTheOpenMainWindowAlone) {
   ASSERT_TRUE(show_main_window(app, "https://ivro.example.com").has_value());
   EXPECT_FALSE(show_main_window(app, "ivro.example.com").has_value());
   EXPECT_FALSE(show_main_window(app, "javascript:alert(1)").has_value());
   EXPECT_TRUE(app.window("main")->scripts.empty());
 }
 
-TEST_F(WindowsTest, CreationFailureReturnsTheShellsDescription) {
+TEST_F(WindowOperationsTest, CreationFailureReturnsTheShellsDescription) {
   app.fail_window_creation("no hay pantalla");
   const Opener openers[] = {[](shell::Shell& a) { return show_main_window(a, "https://ivro.example.com"); },
                             open_onboarding_window, open_settings_window};
@@ -185,7 +185,7 @@ TEST_F(WindowsTest, CreationFailureReturnsTheShellsDescription) {
   EXPECT_TRUE(app.labels().empty());
 }
 
-TEST_F(WindowsTest, PageWindowOpenedAgainIsOnlyFocused) {
+TEST_F(WindowOperationsTest, PageWindowOpenedAgainIsOnlyFocused) {
   for (const Opener& open : {Opener{open_settings_window}, Opener{open_onboarding_window}}) {
     TempDir fresh;
     FakeShell shell{fresh.path()};
@@ -203,7 +203,7 @@ TEST_F(WindowsTest, PageWindowOpenedAgainIsOnlyFocused) {
   }
 }
 
-TEST_F(WindowsTest, PageWindowsAreIndependentOfEachOther) {
+TEST_F(WindowOperationsTest, PageWindowsAreIndependentOfEachOther) {
   ASSERT_TRUE(open_onboarding_window(app).has_value());
   ASSERT_TRUE(open_settings_window(app).has_value());
   EXPECT_EQ(app.labels(), (std::vector<std::string>{"onboarding", "settings"}));

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -13,6 +10,7 @@
 #include <vector>
 
 #include "core/assets/asset_table.hpp"
+#include "embedded/page.hpp"
 
 namespace ivro::assets {
 namespace {
@@ -49,9 +47,9 @@ std::string expected_type(const fs::path& file) {
 
 std::string text_of(const std::vector<unsigned char>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-TEST(EmbeddedAssets, HoldExactlyTheFilesOfThePageBuild) {
+TEST(EmbeddedPage, HoldExactlyTheFilesOfThePageBuild) {
   std::set<std::string> keys;
-  for (const AssetEntry& entry : embedded_assets()) {
+  for (const AssetEntry& entry : embedded::page_assets()) {
     keys.emplace(entry.key);
   }
   std::set<std::string> file_keys;
@@ -59,10 +57,10 @@ TEST(EmbeddedAssets, HoldExactlyTheFilesOfThePageBuild) {
     file_keys.insert(key);
   }
   EXPECT_EQ(keys, file_keys);
-  EXPECT_EQ(keys.size(), embedded_assets().size()) << "keys must be unique";
+  EXPECT_EQ(keys.size(), embedded::page_assets().size()) << "keys must be unique";
 }
 
-TEST(EmbeddedAssets, HoldThePageFilesTheDocumentAndStyleSheetName) {
+TEST(EmbeddedPage, HoldThePageFilesTheDocumentAndStyleSheetName) {
   const std::set<std::string> named{"/index.html",
                                     "/failure.html",
                                     "/ivro-logo.png",
@@ -73,7 +71,7 @@ TEST(EmbeddedAssets, HoldThePageFilesTheDocumentAndStyleSheetName) {
   std::size_t scripts = 0;
   std::size_t style_sheets = 0;
   std::set<std::string> keys;
-  for (const AssetEntry& entry : embedded_assets()) {
+  for (const AssetEntry& entry : embedded::page_assets()) {
     keys.emplace(entry.key);
     scripts += entry.key.starts_with("/assets/") && entry.key.ends_with(".js") ? 1U : 0U;
     style_sheets += entry.key.starts_with("/assets/") && entry.key.ends_with(".css") ? 1U : 0U;
@@ -86,44 +84,27 @@ TEST(EmbeddedAssets, HoldThePageFilesTheDocumentAndStyleSheetName) {
   EXPECT_EQ(keys.size(), named.size() + 2);
 }
 
-TEST(EmbeddedAssets, ExpandToTheirFilesByteForByteWithTheirContentType) {
-  const AssetTable table{embedded_assets()};
-  std::size_t stored_total = 0;
-  std::size_t expanded_total = 0;
-  for (const AssetEntry& entry : embedded_assets()) {
+TEST(EmbeddedPage, ExpandToTheirFilesByteForByteWithTheirContentType) {
+  const AssetTable table{embedded::page_assets()};
+  for (const AssetEntry& entry : embedded::page_assets()) {
     const fs::path file = dist_dir / fs::path(std::string(entry.key.substr(1)));
     const std::vector<unsigned char> expected = read_file(file);
     ASSERT_FALSE(expected.empty()) << file;
 
-    // The best of a few runs, so that a cold cache or a busy machine does not skew the figure.
-    AssetResponse response;
-    std::chrono::duration<double, std::micro> elapsed = std::chrono::hours(1);
-    for (int run = 0; run < 5; ++run) {
-      const auto started = std::chrono::steady_clock::now();
-      response = table.resolve(entry.key);
-      elapsed =
-          std::min<std::chrono::duration<double, std::micro>>(elapsed, std::chrono::steady_clock::now() - started);
-    }
-
+    const AssetResponse response = table.resolve(entry.key);
     EXPECT_EQ(response.body, expected) << entry.key;
     EXPECT_EQ(response.content_type, expected_type(file)) << entry.key;
     EXPECT_EQ(table.lookup(entry.key), expected) << entry.key;
-
-    std::cout << "  " << entry.key << ": " << entry.data.size() << " bytes stored, " << expected.size()
-              << " expanded, resolved in " << elapsed.count() << " us\n";
-    stored_total += entry.data.size();
-    expanded_total += expected.size();
   }
-  std::cout << "  all: " << stored_total << " bytes stored for " << expanded_total << " bytes of files\n";
 }
 
 // The hashed names change with every page edit; the document, the style sheet and the table
 // must still agree on them, or the web view would get the page back instead of a file.
-TEST(EmbeddedAssets, ServeEveryPathTheDocumentAndStyleSheetReferTo) {
-  const AssetTable table{embedded_assets()};
+TEST(EmbeddedPage, ServeEveryPathTheDocumentAndStyleSheetReferTo) {
+  const AssetTable table{embedded::page_assets()};
   const std::regex reference(R"re((?:src|href)="(/[^"]*)"|url\(["']?(/[^"')]*)["']?\))re");
   std::size_t checked = 0;
-  for (const AssetEntry& entry : embedded_assets()) {
+  for (const AssetEntry& entry : embedded::page_assets()) {
     if (!entry.key.ends_with(".html") && !entry.key.ends_with(".css")) {
       continue;
     }

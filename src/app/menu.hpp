@@ -10,6 +10,8 @@ namespace shell {
 class Shell;
 }
 
+// The application menu: its items, building it, and what its items do.
+
 // The ids of the program's own menu items, as the menu carries them and the handler compares them.
 namespace menu_ids {
 inline constexpr std::string_view change = "change";
