@@ -14,7 +14,7 @@ namespace {
 constexpr unsigned most_numbered_names = 10000;
 
 std::string failure(std::string_view what, const std::filesystem::path& path, std::error_code error) {
-  return std::string(what) + " «" + platform::utf8_from_path(path) + "»: " + system_error_text(error);
+  return std::string(what) + " «" + platform::utf8_from_path(path) + "»: " + platform::system_error_text(error);
 }
 
 std::optional<std::uint64_t> stored_length(const std::filesystem::path& file) {
@@ -28,7 +28,7 @@ std::optional<std::uint64_t> stored_length(const std::filesystem::path& file) {
 
 std::expected<std::filesystem::path, std::string> find_download_folder() {
   auto folders = platform::user_download_folders();
-  if (!folders) return std::unexpected("no se encontró la carpeta del usuario: " + system_error_text(folders.error()));
+  if (!folders) return std::unexpected("no se encontró la carpeta del usuario: " + platform::system_error_text(folders.error()));
   std::optional<std::filesystem::path> named = std::move(folders->named);
   std::error_code ignored;
   if (named && std::filesystem::equivalent(*named, folders->home, ignored)) named.reset();
