@@ -32,13 +32,6 @@ function(ivro_desktop_value out text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-function(ivro_xml_text out text)
-  string(REPLACE "&" "&amp;" text "${text}")
-  string(REPLACE "<" "&lt;" text "${text}")
-  string(REPLACE ">" "&gt;" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
 ivro_desktop_value(IVRO_DESKTOP_NAME "${IVRO_PRODUCT_NAME}")
 ivro_desktop_value(IVRO_DESKTOP_COMMENT "${IVRO_SUMMARY}")
 ivro_xml_text(IVRO_XML_NAME "${IVRO_PRODUCT_NAME}")

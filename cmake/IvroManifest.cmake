@@ -4,6 +4,15 @@ function(ivro_manifest_string out key)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
+# Text for an XML element or attribute value (the Linux metadata, the Windows installer).
+function(ivro_xml_text out text)
+  string(REPLACE "&" "&amp;" text "${text}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE ">" "&gt;" text "${text}")
+  string(REPLACE "\"" "&quot;" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   "${CMAKE_CURRENT_SOURCE_DIR}/manifest/app.json")
 

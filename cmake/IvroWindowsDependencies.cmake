@@ -63,3 +63,6 @@ target_include_directories(ivro_json SYSTEM INTERFACE "${ivro_json_include}")
 
 # A static C++ runtime, so that the executables need only the system's DLLs.
 add_link_options(-static)
+
+# The WebView2 SDK's headers and loader.
+include(IvroWebView2Sdk)

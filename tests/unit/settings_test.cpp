@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/settings/settings.hpp"
 #include "core/settings/settings_json.hpp"
@@ -84,7 +85,8 @@ struct PresetCase {
 
 std::string settings_text(std::string_view url) { return "{\n  \"server_url\": \"" + std::string(url) + "\"\n}"; }
 
-class PresetSettings : public SettingsStore, public ::testing::WithParamInterface<PresetCase> {
+// Preset folders in the test's own folder, as $XDG_CONFIG_DIRS would name them.
+class PresetFolders : public SettingsStore {
  protected:
   [[nodiscard]] fs::path preset(int index) const {
     return temp_.path() / ("etc-xdg-" + std::to_string(index)) / identity::identifier;
@@ -95,6 +97,8 @@ class PresetSettings : public SettingsStore, public ::testing::WithParamInterfac
     write_bytes(preset(index) / "settings.json", *bytes);
   }
 };
+
+class PresetSettings : public PresetFolders, public ::testing::WithParamInterface<PresetCase> {};
 
 TEST_P(PresetSettings, DecideOnlyWhileTheUserHasNoFileOfHerOwn) {
   const PresetCase& test_case = GetParam();
@@ -135,6 +139,42 @@ TEST_F(PresetSettings, SavingWritesTheUsersFileOnlyAndFromThenOnItWins) {
   EXPECT_EQ(entries(preset(1)), std::set<std::string>{"settings.json"});
   EXPECT_FALSE(fs::exists(preset(2).parent_path())) << "a preset folder is never created";
 }
+
+// The machine policy's address (group policy on Windows): it comes before the preset folders
+// and after the user's own file.
+struct PolicyCase {
+  std::string name;
+  std::optional<std::string> own;
+  std::optional<std::string> policy;
+  std::optional<std::string> address;
+};
+
+class MachinePolicy : public PresetFolders, public ::testing::WithParamInterface<PolicyCase> {};
+
+TEST_P(MachinePolicy, DecidesBeforeThePresetFoldersWhileTheUserHasNoFileOfHerOwn) {
+  const PolicyCase& test_case = GetParam();
+  if (test_case.own) put_file(*test_case.own);
+  put_preset(1, settings_text("https://folder.example"));
+  const std::vector<fs::path> presets{preset(1)};
+  std::optional<std::string_view> policy;
+  if (test_case.policy) policy = *test_case.policy;
+  EXPECT_EQ(settings::load_server_url(settings::ConfigFolder(folder()), presets, policy), test_case.address);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MachinePolicy,
+    ::testing::Values(
+        PolicyCase{"PolicyWithoutOwnFile", std::nullopt, "https://policy.example", "https://policy.example"},
+        PolicyCase{"NoPolicyLeavesItToTheFolders", std::nullopt, std::nullopt, "https://folder.example"},
+        PolicyCase{"OwnFileWins", settings_text("https://own.example"), "https://policy.example",
+                   "https://own.example"},
+        PolicyCase{"UnreadableOwnFileStillWins", "no es JSON", "https://policy.example", std::nullopt},
+        PolicyCase{"PolicyIsTrimmed", std::nullopt, " \thttps://policy.example\r\n", "https://policy.example"},
+        PolicyCase{"BlankPolicyCountsAsNone", std::nullopt, " \n ", "https://folder.example"},
+        PolicyCase{"PolicyOverTheSizeOfASettingsFileCountsAsNone", std::nullopt,
+                   "https://policy.example/" + std::string(settings::settings_file_size_limit, 'a'),
+                   "https://folder.example"}),
+    [](const ::testing::TestParamInfo<PolicyCase>& entry) { return entry.param.name; });
 
 struct StoredFile {
   std::string name;

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,22 +134,25 @@ class RemovedAfter {
   fs::path folder_;
 };
 
-TEST(PresetFolder, IsTheMachinesProgramDataAndItsFileDecidesForAUserWithoutOne) {
+// The preset folder is the machine's program data's; one that a user could make or change is no
+// preset (under Wine every file is the user's own, so a trusted folder is left to the descriptor
+// cases of administrators_only_test.cpp).
+TEST(PresetFolder, IsTheMachinesProgramDataAndIgnoredWhenAUserMadeIt) {
+  auto folder = shell::win32::app_folder(shell::win32::KnownFolder::program_data);
+  ASSERT_TRUE(folder.has_value()) << folder.error();
+  EXPECT_EQ(folder->filename(), "com.veskastudio.ivro");
+  EXPECT_TRUE(fs::equivalent(folder->parent_path(), environment_folder(L"ProgramData")));
+
+  ASSERT_FALSE(fs::exists(*folder)) << "left over from elsewhere: " << *folder;
+  const RemovedAfter cleanup(*folder);
+  fs::create_directories(*folder);
+  std::ofstream(*folder / "settings.json", std::ios::binary) << R"({"server_url": "https://ivro.empresa.example"})";
   shell::AppBuilder builder;
   AppContext context;
   const shell::win32::Win32Shell shell(std::move(builder), std::move(context), nullptr);
-  const std::vector<fs::path> presets = shell.preset_config_dirs();
-  ASSERT_EQ(presets.size(), 1U);
-  EXPECT_EQ(presets[0].filename(), "com.veskastudio.ivro");
-  EXPECT_TRUE(fs::equivalent(presets[0].parent_path(), environment_folder(L"ProgramData")));
-
-  ASSERT_FALSE(fs::exists(presets[0])) << "left over from elsewhere: " << presets[0];
-  const RemovedAfter cleanup(presets[0]);
-  fs::create_directories(presets[0]);
-  std::ofstream(presets[0] / "settings.json", std::ios::binary) << R"({"server_url": "https://ivro.empresa.example"})";
+  EXPECT_TRUE(shell.preset_config_dirs().empty());
   const testing::TempDir user;
-  EXPECT_EQ(settings::load_server_url(settings::ConfigFolder(user.path()), presets), "https://ivro.empresa.example");
-  EXPECT_FALSE(fs::exists(user.path() / "settings.json")) << "the preset is only read";
+  EXPECT_EQ(settings::load_server_url(settings::ConfigFolder(user.path()), shell.preset_config_dirs()), std::nullopt);
 }
 
 }  // namespace

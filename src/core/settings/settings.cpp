@@ -43,9 +43,14 @@ std::expected<std::filesystem::path, std::string> settings_path(const ConfigFold
 }
 
 std::optional<std::string> load_server_url(const ConfigFolder& folder,
-                                           std::span<const std::filesystem::path> preset_folders) {
+                                           std::span<const std::filesystem::path> preset_folders,
+                                           std::optional<std::string_view> machine_policy) {
   auto own = settings_path(folder);
   if (own && may_exist(*own)) return read_server_url(*own);
+  if (machine_policy) {
+    auto trimmed = trim_white_space(*machine_policy);
+    if (!trimmed.empty() && machine_policy->size() <= settings_file_size_limit) return std::string(trimmed);
+  }
   for (const auto& preset : preset_folders) {
     auto file = preset / settings_file_name;
     if (may_exist(file)) return read_server_url(file);

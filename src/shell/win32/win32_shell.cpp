@@ -3,8 +3,11 @@
 #include <objbase.h>
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
+#include "platform/windows/administrators_only.hpp"
 #include "shell/win32/default_handler.hpp"
 #include "shell/win32/default_icon.hpp"
 #include "shell/win32/known_folders.hpp"
@@ -66,11 +69,15 @@ std::expected<std::filesystem::path, std::string> Win32Shell::config_dir_impl() 
   return app_folder(KnownFolder::roaming);
 }
 
-// The machine's program data, which every user reads and only administrators write; a system
-// that reports none leaves the user's own settings as the only ones.
+// The machine's program data, which every user reads. Any user may make a folder there, so the
+// preset in it counts only while the folder and its settings file are the administrators' alone;
+// a system that reports no such folder leaves the user's own settings as the only ones.
 std::vector<std::filesystem::path> Win32Shell::preset_config_dirs_impl() const {
   auto folder = app_folder(KnownFolder::program_data);
-  if (!folder) return {};
+  if (!folder || !platform::only_administrators_may_change(*folder)) return {};
+  std::error_code unseen;
+  const auto file = *folder / "settings.json";
+  if (std::filesystem::exists(file, unseen) && !platform::only_administrators_may_change(file)) return {};
   return {std::move(*folder)};
 }
 
