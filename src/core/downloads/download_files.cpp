@@ -28,7 +28,8 @@ std::optional<std::uint64_t> stored_length(const std::filesystem::path& file) {
 
 std::expected<std::filesystem::path, std::string> find_download_folder() {
   auto folders = platform::user_download_folders();
-  if (!folders) return std::unexpected("no se encontró la carpeta del usuario: " + platform::system_error_text(folders.error()));
+  if (!folders)
+    return std::unexpected("no se encontró la carpeta del usuario: " + platform::system_error_text(folders.error()));
   std::optional<std::filesystem::path> named = std::move(folders->named);
   std::error_code ignored;
   if (named && std::filesystem::equivalent(*named, folders->home, ignored)) named.reset();

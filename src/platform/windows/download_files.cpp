@@ -107,9 +107,9 @@ void remove_abandoned_staging_folders(const std::filesystem::path& folder) {
     // Links and files of that name are not the program's.
     if (!is_plain_folder(GetFileAttributesW(entry->path().c_str()))) continue;
     // Opening it for deletion fails while a running download holds it.
-    FileHandle taken = owned_file(CreateFileW(entry->path().c_str(), DELETE,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                              OPEN_EXISTING, folder_flags, nullptr));
+    FileHandle taken =
+        owned_file(CreateFileW(entry->path().c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, folder_flags, nullptr));
     if (!taken) continue;
     taken.reset();  // nothing was written through it
     std::error_code ignored;

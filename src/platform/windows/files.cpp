@@ -19,7 +19,6 @@
 namespace ivro::platform {
 namespace {
 
-
 constexpr DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // A regular file: on disk, neither a folder nor a link (reparse point) of any kind.

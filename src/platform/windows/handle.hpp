@@ -30,9 +30,7 @@ using IconHandle = OwnedHandle<HICON, DestroyIcon>;
 }
 
 // The calling thread's last error, as the system's error code.
-[[nodiscard]] inline std::error_code last_error() {
-  return {static_cast<int>(GetLastError()), std::system_category()};
-}
+[[nodiscard]] inline std::error_code last_error() { return {static_cast<int>(GetLastError()), std::system_category()}; }
 
 // Closes a file handle and reports what closing reports: a late write error (on network
 // shares) shows only there.
