@@ -69,6 +69,20 @@ class LinksTest(ProgramTestCase):
                 program.stop()
                 self.home.browser_log.unlink()
 
+    def test_one_click_opens_one_window_elsewhere_however_many_the_page_asks_for(self):
+        to = self.other.origin + "/ventana"
+        program, main = self.launch_on(with_query(OPEN_PAGE, to=to, times="20"))
+        for clicks in (1, 2):
+            with self.subTest(clicks=clicks):
+                opened = len(self.server.reports_of("opened"))
+                self.click(main)
+                self.server.wait_for_report("opened", after=opened)
+                wait_until(lambda: len(self.home.browser_launches()) == clicks,
+                           what=f"the browser to start for click {clicks}")
+                self.assertTrue(stays_true(lambda: len(self.home.browser_launches()) == clicks, duration=1.5))
+        self.assertEqual(self.home.browser_launches(), [[to], [to]])
+        self.assert_still_on_the_page(program, main, OPEN_PAGE)
+
     def test_a_mailto_link_opens_the_mail_program_and_the_page_stays(self):
         address = "mailto:soporte@ivro.example?subject=Factura%20n%C2%BA%207&body=a%26b"
         page = with_query(LINK_PAGE, to=address)

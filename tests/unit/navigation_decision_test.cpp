@@ -1,5 +1,7 @@
 #include "shell/navigation_decision.hpp"
 
+#include "shell/hand_off_budget.hpp"
+
 #include <string>
 #include <vector>
 
@@ -92,6 +94,21 @@ TEST(NavigationDecision, TheDesktopIsAskedForWebMailAndTelephoneAddressesOnly) {
         "magnet", "steam", "vscode",     "sms",  "webcal", "zoommtg", "HTTP",  "https "}) {
     EXPECT_FALSE(desktop_may_open(scheme)) << scheme;
   }
+}
+
+// One click may open one window elsewhere, however many the page asks for in its handler; the
+// next click may again.
+TEST(HandOffBudget, OneHandOffPerUserAction) {
+  HandOffBudget budget;
+  EXPECT_FALSE(budget.take()) << "nothing before the user acts";
+  budget.user_acted();
+  EXPECT_TRUE(budget.take());
+  EXPECT_FALSE(budget.take());
+  EXPECT_FALSE(budget.take());
+  budget.user_acted();
+  budget.user_acted();
+  EXPECT_TRUE(budget.take());
+  EXPECT_FALSE(budget.take());
 }
 
 }  // namespace

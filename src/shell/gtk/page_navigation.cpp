@@ -17,6 +17,8 @@ PageNavigation::PageNavigation(WebKitWebView* view, bool page_window, const std:
       guard_(view),
       decide_policy_(view, "decide-policy", as_callback(&on_decide_policy), this),
       create_(view, "create", as_callback(&on_create), this),
+      button_press_(view, "button-press-event", as_callback(&on_user_input), this),
+      key_press_(view, "key-press-event", as_callback(&on_user_input), this),
       load_changed_(view, "load-changed", as_callback(&on_load_changed), this),
       load_failed_(view, "load-failed", as_callback(&on_load_failed), this),
       tls_errors_(view, "load-failed-with-tls-errors", as_callback(&on_tls_errors), this),
@@ -30,7 +32,7 @@ bool PageNavigation::keeps(WebKitNavigationAction* action, bool new_window) {
     case NavigationVerdict::stay:
       return true;
     case NavigationVerdict::outside:
-      hand_off_(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+      if (hand_offs_.take()) hand_off_(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
       return false;
     case NavigationVerdict::drop:
       return false;
@@ -56,6 +58,12 @@ gboolean PageNavigation::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyD
   }
   webkit_policy_decision_ignore(decision);
   return TRUE;
+}
+
+// Seen before the page gets the event, so the action is counted before anything it leads to.
+gboolean PageNavigation::on_user_input(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer self) noexcept {
+  static_cast<PageNavigation*>(self)->hand_offs_.user_acted();
+  return FALSE;
 }
 
 GtkWidget* PageNavigation::on_create(WebKitWebView* /*view*/, WebKitNavigationAction* action, gpointer self) noexcept {

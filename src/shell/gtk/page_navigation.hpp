@@ -10,6 +10,7 @@
 #include "shell/gtk/failure_page.hpp"
 #include "shell/gtk/navigation_guard.hpp"
 #include "shell/gtk/signal_connection.hpp"
+#include "shell/hand_off_budget.hpp"
 #include "shell/script_navigation.hpp"
 
 namespace ivro::shell::gtk {
@@ -17,7 +18,7 @@ namespace ivro::shell::gtk {
 // Every navigation event of one window's web view, each signal connected once and answered in
 // the order written in page_navigation.cpp: the guard watches first, the shell's navigation
 // rule decides where a navigation goes, the failure page (in the server's window) stands in
-// for what failed.
+// for what failed. What leaves for the desktop goes at most once per user action.
 class PageNavigation {
  public:
   // Called with an address the user opened away from the window, for the desktop.
@@ -46,6 +47,7 @@ class PageNavigation {
  private:
   static gboolean on_decide_policy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self) noexcept;
+  static gboolean on_user_input(GtkWidget* widget, GdkEvent* event, gpointer self) noexcept;
   static GtkWidget* on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self) noexcept;
   static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) noexcept;
   static gboolean on_load_failed(WebKitWebView* view, WebKitLoadEvent event, const char* uri, GError* error,
@@ -63,11 +65,14 @@ class PageNavigation {
   const std::string& server_;
   HandOff hand_off_;
   bool committed_app_page_ = false;
+  HandOffBudget hand_offs_;
   NavigationGuard guard_;
   std::optional<FailurePage> failure_page_;
   // Declared last: disconnected before anything they use goes.
   SignalConnection decide_policy_;
   SignalConnection create_;
+  SignalConnection button_press_;
+  SignalConnection key_press_;
   SignalConnection load_changed_;
   SignalConnection load_failed_;
   SignalConnection tls_errors_;

@@ -667,9 +667,12 @@ const instance = Math.random().toString(36).slice(2);
 })();
 """
 
+# One click opens the address `times` times (once unless asked), as a page flooding the desktop
+# with windows would.
 _OPEN_SCRIPT = """
 document.getElementById("abrir").addEventListener("click", () => {
-  const opened = window.open(%s);
+  let opened = null;
+  for (let i = 0; i < %d; ++i) opened = window.open(%s);
   report({event: "opened", result: opened === null ? null : "window"});
 });
 """
@@ -691,7 +694,7 @@ def link_response(server, request):
     if request.path == OPEN_PAGE:
         return _link_page(server, request,
                           f'<button id="abrir" style="{_WHOLE_WINDOW}">Abrir</button>',
-                          _OPEN_SCRIPT % json.dumps(to))
+                          _OPEN_SCRIPT % (int(request.query.get("times", ["1"])[0]), json.dumps(to)))
     if request.path == SIGN_IN_PAGE:
         sso = request.query.get("sso", [""])[0]
         start = f"{SIGN_IN_START}?sso={urllib.parse.quote(sso, safe='')}"
