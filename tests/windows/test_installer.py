@@ -18,6 +18,8 @@ import sys
 import unittest
 import zipfile
 
+from failed_start import start_without_web_view
+
 MSI, NEWER_MSI, ZIP, READER, PREFIX, ICU_FOLDER = sys.argv[1:7] if len(sys.argv) >= 7 else (None,) * 6
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 MANIFEST = json.loads((ROOT / "manifest" / "app.json").read_text(encoding="utf-8"))
@@ -178,19 +180,11 @@ class InstallUnderWine(unittest.TestCase):
         return pathlib.Path(done.stdout.decode("utf-8").strip())
 
     def assert_program_fails_visibly_without_a_web_view(self):
-        program = subprocess.Popen(["wine", self.folder / "ivro-desktop.exe"], env=wine_env(),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        try:
-            reader = subprocess.run(["wine", READER, "IVRO"], env=wine_env(), capture_output=True, timeout=TIMEOUT)
-            _, stderr = program.communicate(timeout=TIMEOUT)
-        finally:
-            if program.poll() is None:
-                program.kill()
-                program.wait()
-        self.assertEqual(reader.returncode, 0, "no message box titled IVRO appeared")
-        self.assertIn(NO_WEB_VIEW, reader.stdout.decode("utf-8").splitlines())
-        self.assertEqual(program.returncode, 101)
-        self.assertIn(NO_WEB_VIEW, stderr.decode("utf-8").splitlines())
+        start = start_without_web_view(self.folder / "ivro-desktop.exe", READER, wine_env(), TIMEOUT)
+        self.assertIsNotNone(start.box_lines, "no message box titled IVRO appeared")
+        self.assertIn(NO_WEB_VIEW, start.box_lines)
+        self.assertEqual(start.status, 101)
+        self.assertIn(NO_WEB_VIEW, start.stderr_lines)
 
     def test_install_start_upgrade_and_uninstall(self):
         older, newer = self.codes

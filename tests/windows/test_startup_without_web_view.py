@@ -9,9 +9,10 @@ is seen by nobody), and end with status 101 once the box is answered. Wine has n
 one system library the program needs beyond Wine's; ICU_FOLDER holds a stand-in."""
 
 import os
-import subprocess
 import sys
 import unittest
+
+from failed_start import start_without_web_view
 
 PROGRAM, READER, PREFIX, ICU_FOLDER = sys.argv[1:5] if len(sys.argv) >= 5 else (None, None, None, None)
 MESSAGE = "error al ejecutar IVRO Desktop: the system web view (WebView2) is not available"
@@ -21,20 +22,11 @@ TIMEOUT = 120
 class StartupWithoutWebView(unittest.TestCase):
     def test_message_on_stderr_and_in_a_message_box_then_status_101(self):
         env = dict(os.environ, WINEPREFIX=PREFIX, WINEDEBUG="-all", WINEPATH=ICU_FOLDER)
-        program = subprocess.Popen(["wine", PROGRAM], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        try:
-            # The reader waits for the box itself, answers it and prints what it said.
-            reader = subprocess.run(["wine", READER, "IVRO"], env=env, capture_output=True, timeout=TIMEOUT)
-            _, stderr = program.communicate(timeout=TIMEOUT)
-        finally:
-            if program.poll() is None:
-                program.kill()
-                program.wait()
-        self.assertEqual(reader.returncode, 0, "no message box titled IVRO appeared")
-        box_texts = reader.stdout.decode("utf-8").splitlines()
-        self.assertIn(MESSAGE, box_texts)
-        self.assertEqual(program.returncode, 101)
-        self.assertIn(MESSAGE, stderr.decode("utf-8").splitlines())
+        start = start_without_web_view(PROGRAM, READER, env, TIMEOUT)
+        self.assertIsNotNone(start.box_lines, "no message box titled IVRO appeared")
+        self.assertIn(MESSAGE, start.box_lines)
+        self.assertEqual(start.status, 101)
+        self.assertIn(MESSAGE, start.stderr_lines)
 
 
 if __name__ == "__main__":
