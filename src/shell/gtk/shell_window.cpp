@@ -1,6 +1,5 @@
 #include "shell/gtk/shell_window.hpp"
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 #include <variant>
