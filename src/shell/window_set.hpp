@@ -48,6 +48,10 @@ class WindowSet : public Shell, private WindowHost {
     }
     return nullptr;
   }
+  template <typename Visit>
+  void for_each_window(Visit visit) const {
+    for (const auto& [label, window] : windows_) visit(*window);
+  }
   // What a window reports, for backends whose windows report through the set.
   [[nodiscard]] WindowHost& host() { return *this; }
 

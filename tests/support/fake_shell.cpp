@@ -62,10 +62,7 @@ const FakeShell::Window* FakeShell::window(std::string_view label) const {
 
 std::vector<std::string> FakeShell::labels() const {
   std::vector<std::string> result;
-  (void)find_if([&result](shell::NativeWindow& window) {
-    result.push_back(record_of(window).options.label);
-    return false;
-  });
+  for_each_window([&result](shell::NativeWindow& window) { result.push_back(record_of(window).options.label); });
   return result;
 }
 

@@ -83,10 +83,9 @@ std::expected<std::unique_ptr<NativeWindow>, std::string> GtkShell::make_window(
 void GtkShell::quit_impl() {
   if (quit_asking_) return;
   std::vector<ShellWindow*> asked;
-  (void)find_if([&asked](NativeWindow& window) {
+  for_each_window([&asked](NativeWindow& window) {
     auto& shown = static_cast<ShellWindow&>(window);
     if (!shown.page_window()) asked.push_back(&shown);
-    return false;
   });
   if (asked.empty()) {
     end();
