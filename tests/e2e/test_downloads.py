@@ -6,9 +6,11 @@ import pathlib
 import unittest
 
 from ivro_e2e.case import ProgramTestCase
-from ivro_e2e.polling import wait_until
+from ivro_e2e import window_bars
+from ivro_e2e.polling import stays_true, wait_until
 from ivro_e2e.program import IvroMenu
 from ivro_e2e.stand_in_server import DOWNLOADS_PAGE, PlannedDownload
+from ivro_e2e.trap_pages import DOWNLOADS_PER_LOAD, TRAP_DOWNLOADS
 
 
 def entries(folder):
@@ -22,15 +24,19 @@ def files_under(root):
     return sorted(str(p.relative_to(root)) for p in pathlib.Path(root).rglob("*") if p.is_file())
 
 
+MANY_DOWNLOADS_QUESTION = "Este sitio quiere descargar varios archivos"
+
+
 class DownloadTestCase(ProgramTestCase):
-    def start(self, *planned, user_dirs=None):
-        """Launches the program on the page that starts the planned downloads, one per load.
-        `user_dirs` is the desktop's user-dirs.dirs of this user, when there is one."""
+    def start(self, *planned, user_dirs=None, page=DOWNLOADS_PAGE):
+        """Launches the program on `page`, which starts the planned downloads, one per load
+        unless it is another page. `user_dirs` is the desktop's user-dirs.dirs of this user,
+        when there is one."""
         self.server.downloads.extend(planned)
         self.addCleanup(self.server.downloads.release)
         if user_dirs is not None:
             (self.home.config_home / "user-dirs.dirs").write_text(user_dirs, encoding="utf-8")
-        self.home.write_settings(self.server.origin + DOWNLOADS_PAGE)
+        self.home.write_settings(self.server.origin + page)
         program = self.launch(accessible=True)
         main = program.wait_for_main_window()
         return program, main
@@ -170,14 +176,20 @@ class ProgressTest(DownloadTestCase):
 
 
 class FailureTest(DownloadTestCase):
-    def test_a_failed_download_leaves_no_file_behind_and_says_so(self):
-        program, main = self.start(PlannedDownload("roto.pdf", "iframe", "cut"),
-                                   PlannedDownload("rechazado.pdf", "top", "refused"))
+    def test_a_failed_download_leaves_no_file_behind_and_says_why(self):
+        # A download that fails before the server names it goes by the name its address gives.
+        cases = [(PlannedDownload("roto.pdf", "iframe", "cut"), "la transferencia se cortó antes del final"),
+                 (PlannedDownload("rechazado.pdf", "top", "refused"), "el servidor respondió 500"),
+                 (PlannedDownload("ventas 2024.pdf", "link", "dropped"), "sin conexión")]
+        program, main = self.start(*(planned for planned, _ in cases))
         downloads = self.home.home / "Descargas"
-        for index, name in enumerate(["roto.pdf", "rechazado.pdf"]):
+        for index, (planned, reason) in enumerate(cases):
             self.start_download(program, main, index)
-            self.wait_for_bar(program, f"No se pudo descargar \u00ab{name}\u00bb")
-            self.assertEqual(entries(downloads), [], f"after {name}")
+            bar = self.wait_for_bar(program, f"No se pudo descargar \u00ab{planned.name}\u00bb: {reason}")
+            # Nothing was saved, so there is no folder to open.
+            self.assertEqual([button["name"] for button in bar["buttons"]], ["Cerrar"], planned.name)
+            self.assertEqual([name for name in entries(downloads) if not name.startswith(".")], [],
+                             f"after {planned.name}")
         self.screenshot("download-failed")
 
     def test_quitting_during_a_download_leaves_no_partial_file(self):
@@ -190,6 +202,47 @@ class FailureTest(DownloadTestCase):
         self.choose_menu_item(program, main, IvroMenu.QUIT)
         self.assertEqual(program.wait_exit(), 0)
         self.assertEqual(entries(downloads), [])
+
+
+class AutomaticDownloadsTest(DownloadTestCase):
+    """A page that starts downloads on its own, with no click of the user's: its first one is
+    saved, and for the rest the user is asked once; her answer stands for the session."""
+
+    def start_flood(self, loads):
+        names = [f"archivo-{n}.bin" for n in range(DOWNLOADS_PER_LOAD * loads)]
+        program, main = self.start(*(PlannedDownload(name) for name in names), page=TRAP_DOWNLOADS)
+        self.server.wait_for_report("downloads-started")
+        return program, main, self.home.home / "Descargas"
+
+    def saved(self, folder):
+        return [name for name in entries(folder) if not name.startswith(".")]
+
+    def ask_about_the_rest(self, program, folder, button):
+        bar = window_bars.wait_for_bar(program, window_bars.QUESTION_BAR, MANY_DOWNLOADS_QUESTION)
+        self.assertEqual(window_bars.button_names(bar), ["Bloquear", "Cerrar", "Permitir"])
+        self.assertEqual(len(wait_until(lambda: self.saved(folder), what="the page's first download")), 1)
+        self.screenshot(f"many-downloads-{button}")
+        window_bars.click_button(self.display, bar, button)
+
+    def test_allowed_the_downloads_all_arrive_and_the_bar_counts_them(self):
+        program, _, folder = self.start_flood(loads=1)
+        self.ask_about_the_rest(program, folder, "Permitir")
+
+        self.wait_for_bar(program, f"{DOWNLOADS_PER_LOAD} descargas: {DOWNLOADS_PER_LOAD} guardadas en Descargas")
+        self.assertEqual(len(self.saved(folder)), DOWNLOADS_PER_LOAD)
+
+    def test_blocked_the_page_gets_one_download_per_load_and_no_more_questions(self):
+        program, main, folder = self.start_flood(loads=2)
+        self.ask_about_the_rest(program, folder, "Bloquear")
+        self.assertTrue(stays_true(lambda: len(self.saved(folder)) == 1, duration=2), self.saved(folder))
+
+        # Loaded again by the user, the page has its one download again, and nothing more.
+        starts = len(self.server.reports_of("downloads-started"))
+        self.choose_menu_item(program, main, IvroMenu.RELOAD)
+        self.server.wait_for_report("downloads-started", after=starts)
+        wait_until(lambda: len(self.saved(folder)) == 2, what="the reloaded page's one download")
+        self.assertTrue(stays_true(lambda: len(self.saved(folder)) == 2 and window_bars.shown_bar(program, window_bars.QUESTION_BAR) is None,
+                                   duration=2), self.saved(folder))
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <expected>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,7 +39,9 @@ std::optional<std::filesystem::path> path_of_uri(const char* uri) {
 class Downloads::Transfer {
  public:
   Transfer(Downloads& owner, WebKitDownload* download)
-      : owner_(owner), download_(static_cast<WebKitDownload*>(g_object_ref(download))) {
+      : owner_(owner),
+        download_(static_cast<WebKitDownload*>(g_object_ref(download))),
+        name_(name_from_address(download)) {
     decide_connection_.emplace(download, "decide-destination", as_callback(&on_decide_destination), this);
     created_connection_.emplace(download, "created-destination", as_callback(&on_created_destination), this);
     data_connection_.emplace(download, "received-data", as_callback(&on_received_data), this);
@@ -59,6 +62,16 @@ class Downloads::Transfer {
   void cancel() { webkit_download_cancel(download_.get()); }
 
  private:
+  // Until the server suggests a name, the download goes by the one its address gives it.
+  static std::string name_from_address(WebKitDownload* download) {
+    const char* uri = webkit_uri_request_get_uri(webkit_download_get_request(download));
+    GUri* parsed = uri == nullptr ? nullptr : g_uri_parse(uri, G_URI_FLAGS_ENCODED, nullptr);
+    if (parsed == nullptr) return std::string(fallback_download_name);
+    std::string name = download_name_from_path(g_uri_get_path(parsed));
+    g_uri_unref(parsed);
+    return name;
+  }
+
   void disconnect() noexcept {
     decide_connection_.reset();
     created_connection_.reset();
@@ -67,17 +80,41 @@ class Downloads::Transfer {
     finished_connection_.reset();
   }
 
-  DownloadBar* bar() const { return owner_.find_bar_(webkit_download_get_web_view(download_.get())); }
+  WindowDownloads* window() const { return owner_.find_window_(webkit_download_get_web_view(download_.get())); }
+  DownloadBar* bar() const {
+    WindowDownloads* shown = window();
+    return shown == nullptr ? nullptr : &shown->bar();
+  }
 
   [[nodiscard]] std::filesystem::path staged_file() const { return staging_->path() / name_; }
 
-  // Sends the engine into a staging folder of its own; the final name is chosen at the end.
+  // Asks the window whether the download may start; the engine waits for the destination.
   void decide_destination(const char* suggested) {
-    name_ = plain_download_name(suggested == nullptr ? "" : suggested);
+    if (suggested != nullptr && *suggested != '\0') name_ = plain_download_name(suggested);
+    WindowDownloads* shown = window();
+    if (shown == nullptr) {
+      begin();
+      return;
+    }
+    // Held here, and let go when the transfer ends: an answer that comes later finds nothing.
+    permission_ = std::make_shared<WindowDownloads::Decided>([this](bool start) {
+      if (start) {
+        begin();
+      } else {
+        blocked_ = true;
+        webkit_download_cancel(download_.get());
+      }
+    });
+    shown->permit(permission_);
+  }
+
+  // Sends the engine into a staging folder of its own; the final name is chosen at the end.
+  void begin() {
     auto folder = prepare_download_folder();
     auto staging = folder ? create_staging_folder(*folder) : std::unexpected(folder.error());
     if (!staging) {
       report(name_, staging.error());
+      failure_ = DownloadFailure{.kind = DownloadFailure::Kind::not_saved};
       webkit_download_cancel(download_.get());
       return;
     }
@@ -85,7 +122,7 @@ class Downloads::Transfer {
     staging_.emplace(std::move(*staging));
     webkit_download_set_allow_overwrite(download_.get(), FALSE);
     webkit_download_set_destination(download_.get(), staged_file().c_str());
-    if (DownloadBar* shown = bar()) shown->show_running(name_, folder_);
+    if (DownloadBar* shown = bar()) bar_id_ = shown->show_running(name_, folder_);
   }
 
   // The engine writes nowhere but where it was sent; anything else is stopped at once.
@@ -93,27 +130,52 @@ class Downloads::Transfer {
     if (staging_ && path_of_uri(destination) == staged_file()) return;
     report(name_, std::string("el motor escribe fuera de la carpeta de descargas: ") +
                       (destination == nullptr ? "" : destination));
+    failure_ = DownloadFailure{.kind = DownloadFailure::Kind::not_saved};
     webkit_download_cancel(download_.get());
   }
 
   void failed(const GError* error) {
-    failed_ = true;
-    report(name_, error != nullptr ? error->message : "error desconocido");
+    if (!failure_) failure_ = failure_of_transfer();
+    if (!blocked_) report(name_, error != nullptr ? error->message : "error desconocido");
+  }
+
+  // Why a transfer that the engine ended with an error brought no file.
+  [[nodiscard]] DownloadFailure failure_of_transfer() const {
+    if (const guint status = response_status(); status >= SOUP_STATUS_BAD_REQUEST) {
+      return {.kind = DownloadFailure::Kind::server_error, .status = static_cast<int>(status)};
+    }
+    return {.kind = received_ > 0 ? DownloadFailure::Kind::cut_short : DownloadFailure::Kind::no_connection};
+  }
+
+  [[nodiscard]] guint response_status() const {
+    WebKitURIResponse* response = webkit_download_get_response(download_.get());
+    return response == nullptr ? 0 : webkit_uri_response_get_status_code(response);
   }
 
   // Puts the complete file under a free name in the download folder.
   void finish() {
     ended_ = true;
+    // An error page the server sent in place of the file is not the file.
+    if (!failure_ && response_status() >= SOUP_STATUS_BAD_REQUEST) failure_ = failure_of_transfer();
     std::expected<std::string, std::string> saved = std::unexpected(std::string("la descarga no terminó"));
-    if (!failed_ && staging_) saved = save();
-    if (!saved && !failed_) report(name_, saved.error());
+    if (!failure_ && staging_) {
+      saved = save();
+      if (!saved) {
+        report(name_, saved.error());
+        const std::optional<std::uint64_t> announced = announced_length();
+        const bool short_of_it = announced && received_ < *announced;
+        failure_ =
+            DownloadFailure{.kind = short_of_it ? DownloadFailure::Kind::cut_short : DownloadFailure::Kind::not_saved};
+      }
+    }
     staging_.reset();
     DownloadBar* shown = bar();
-    if (shown == nullptr) return;
+    // A download the user did not let start is none of hers to hear about.
+    if (shown == nullptr || blocked_) return;
     if (saved) {
-      shown->show_saved(*saved, folder_);
+      shown->show_saved(bar_id_, *saved, folder_);
     } else {
-      shown->show_failed(name_, folder_);
+      shown->show_failed(bar_id_, name_, failure_.value_or(DownloadFailure{}));
     }
   }
 
@@ -142,6 +204,7 @@ class Downloads::Transfer {
       report(transfer->name_, error.what());
       webkit_download_cancel(transfer->download_.get());
     }
+    // Decided here or later: the engine waits for the destination either way.
     return TRUE;
   }
 
@@ -178,11 +241,14 @@ class Downloads::Transfer {
 
   Downloads& owner_;
   GObjectPtr<WebKitDownload> download_;
-  std::string name_{fallback_download_name};
+  std::string name_;
   std::filesystem::path folder_;
   std::optional<platform::StagingFolder> staging_;
+  std::shared_ptr<WindowDownloads::Decided> permission_;
+  std::optional<DownloadBar::Id> bar_id_;
+  std::optional<DownloadFailure> failure_;
   std::uint64_t received_ = 0;
-  bool failed_ = false;
+  bool blocked_ = false;
   bool ended_ = false;
 
   // Declared after the download they are connected to, so they are disconnected first.
@@ -193,7 +259,8 @@ class Downloads::Transfer {
   std::optional<SignalConnection> finished_connection_;
 };
 
-Downloads::Downloads(WebKitWebContext* context, DownloadBarLookup find_bar) : find_bar_(std::move(find_bar)) {
+Downloads::Downloads(WebKitWebContext* context, WindowDownloadsLookup find_window)
+    : find_window_(std::move(find_window)) {
   // Only one instance runs, and none of its downloads has started yet: what staging folders
   // are in the download folder were left by a run that was cut short.
   remove_abandoned_downloads();

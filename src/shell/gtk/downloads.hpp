@@ -7,22 +7,23 @@
 
 #include <webkit2/webkit2.h>
 
-#include "shell/gtk/download_bar.hpp"
 #include "shell/gtk/signal_connection.hpp"
+#include "shell/gtk/window_downloads.hpp"
 
 namespace ivro::shell::gtk {
 
-// The bar of the window that shows a web view, or nullptr when no window shows it (any more).
-using DownloadBarLookup = std::function<DownloadBar*(WebKitWebView*)>;
+// The downloads of the window that shows a web view, or nullptr when no window shows it (any
+// more).
+using WindowDownloadsLookup = std::function<WindowDownloads*(WebKitWebView*)>;
 
-// Every download of the web context: saved only into the download folder under a plain name
-// that replaces no file, never visible under that name before it is complete, and shown in
-// the bar of the window whose page started it. Lives on the main thread; the context must
-// outlive it. Made once per run, at start, it first removes the staging folders that a run cut
-// short left in the download folder.
+// Every download of the web context: started only when the window whose page started it lets
+// it (WindowDownloads), saved only into the download folder under a plain name that replaces no
+// file, never visible under that name before it is complete, and shown in the bar of that
+// window. Lives on the main thread; the context must outlive it. Made once per run, at start,
+// it first removes the staging folders that a run cut short left in the download folder.
 class Downloads {
  public:
-  Downloads(WebKitWebContext* context, DownloadBarLookup find_bar);
+  Downloads(WebKitWebContext* context, WindowDownloadsLookup find_window);
   Downloads(const Downloads&) = delete;
   Downloads& operator=(const Downloads&) = delete;
   Downloads(Downloads&&) = delete;
@@ -44,7 +45,7 @@ class Downloads {
   void ended(const Transfer* transfer);
   void call_done();
 
-  DownloadBarLookup find_bar_;
+  WindowDownloadsLookup find_window_;
   std::map<const Transfer*, std::unique_ptr<Transfer>> transfers_;
   std::optional<SignalConnection> started_connection_;
   bool cancelling_ = false;

@@ -63,7 +63,7 @@ void GtkShell::start() {
     return;
   }
   web_context_ = std::move(*web_context);
-  downloads_.emplace(web_context_.get(), [this](WebKitWebView* view) { return download_bar_of(view); });
+  downloads_.emplace(web_context_.get(), [this](WebKitWebView* view) { return downloads_of(view); });
   run_setup();
   // With no window left nothing holds the application, and it ends when this returns.
 }
@@ -124,11 +124,11 @@ std::expected<void, std::string> GtkShell::launch_default_handler_impl(std::stri
   return gtk::launch_default_handler(uri);
 }
 
-DownloadBar* GtkShell::download_bar_of(WebKitWebView* view) const {
+WindowDownloads* GtkShell::downloads_of(WebKitWebView* view) const {
   // Every window of this shell is one of its own.
   NativeWindow* window =
       find_if([view](NativeWindow& candidate) { return static_cast<ShellWindow&>(candidate).web_view() == view; });
-  return window == nullptr ? nullptr : &static_cast<ShellWindow*>(window)->download_bar();
+  return window == nullptr ? nullptr : &static_cast<ShellWindow*>(window)->downloads();
 }
 
 }  // namespace ivro::shell::gtk

@@ -42,7 +42,7 @@ class GtkShell final : public WindowSet {
   std::expected<void, std::string> launch_default_handler_impl(std::string_view uri) override;
 
  private:
-  [[nodiscard]] DownloadBar* download_bar_of(WebKitWebView* view) const;
+  [[nodiscard]] WindowDownloads* downloads_of(WebKitWebView* view) const;
   static void on_activate(GApplication* application, gpointer self) noexcept;
   void activate();
   void start();

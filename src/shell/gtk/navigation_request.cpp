@@ -1,25 +1,9 @@
 #include "shell/gtk/navigation_request.hpp"
 
-#include <memory>
-
-#include "shell/gtk/gobject_ptr.hpp"
+#include "shell/gtk/security_origin.hpp"
 
 namespace ivro::shell::gtk {
 namespace {
-
-struct SecurityOriginUnref {
-  void operator()(WebKitSecurityOrigin* origin) const noexcept { webkit_security_origin_unref(origin); }
-};
-
-// Scheme, host and port as the engine writes them, or nothing for an address without an
-// origin of that form.
-std::string origin_of(const char* uri) {
-  if (uri == nullptr || g_uri_peek_scheme(uri) == nullptr) return {};
-  std::unique_ptr<WebKitSecurityOrigin, SecurityOriginUnref> origin(webkit_security_origin_new_for_uri(uri));
-  if (!origin) return {};
-  GCharPtr text(webkit_security_origin_to_string(origin.get()));
-  return text ? std::string(text.get()) : std::string();
-}
 
 NavigationKind kind_of(WebKitNavigationAction* action, bool new_window) {
   if (new_window) return NavigationKind::new_window;

@@ -9,14 +9,11 @@
 #include "shell/gtk/app_scheme.hpp"
 #include "shell/gtk/callback_cast.hpp"
 #include "shell/gtk/page_first_window.hpp"
+#include "shell/gtk/program_script_world.hpp"
 #include "shell/gtk/spelling.hpp"
 
 namespace ivro::shell::gtk {
 namespace {
-
-// The program's own scripts run in a script world of their own: the page shares the document
-// with them but none of its globals, so it cannot replace what they call (alert, location).
-constexpr const char* program_script_world = "ivro-program";
 
 struct UserScriptUnref {
   void operator()(WebKitUserScript* script) const noexcept { webkit_user_script_unref(script); }
@@ -66,7 +63,7 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
   navigation_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), app_page_, server_, assets,
                       [this](const char* uri) { host_.hand_to_desktop(label_, uri); });
   enable_spell_checking_on_first_key(WEBKIT_WEB_VIEW(web_view_.get()));
-  permissions_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), GTK_WINDOW(window_.get()), server_);
+  requests_.emplace(GTK_WINDOW(window_.get()), WEBKIT_WEB_VIEW(web_view_.get()), download_bar_, server_);
   install_bridge(content_manager_.get(), label_);
   const std::string bridge_signal = "script-message-with-reply-received::" + std::string(bridge_channel);
   bridge_connection_.emplace(content_manager_.get(), bridge_signal.c_str(), as_callback(&on_bridge_message), this);
@@ -78,6 +75,7 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
 
   gtk_box_pack_end(GTK_BOX(layout_.get()), download_bar_.widget(), FALSE, FALSE, 0);
   gtk_box_pack_end(GTK_BOX(layout_.get()), web_view_.get(), TRUE, TRUE, 0);
+  gtk_box_pack_end(GTK_BOX(layout_.get()), requests_->widget(), FALSE, FALSE, 0);
   gtk_container_add(GTK_CONTAINER(window), layout_.get());
 
   destroy_connection_.emplace(window_.get(), "destroy", as_callback(&on_destroy), this);
@@ -117,7 +115,7 @@ ShellWindow::~ShellWindow() {
   if (pending_close_ != 0) g_source_remove(pending_close_);
   browsing_keys_.reset();
   // Its open questions go before the window they sit on.
-  permissions_.reset();
+  requests_.reset();
   bridge_connection_.reset();
   placement_.reset();
   destroy_connection_.reset();
@@ -194,6 +192,7 @@ void ShellWindow::run_script(std::string_view script, const ScriptNavigation& na
   if (const auto* address = std::get_if<LoadAddress>(&navigation); address != nullptr && !app_page_) {
     server_ = address->url;
   }
+  if (!std::holds_alternative<std::monostate>(navigation)) requests_->page_opened();
   // The failure page stands in for an address that did not load; reloading it means trying
   // the server again, not the page.
   if (std::holds_alternative<ReloadPage>(navigation) && navigation_->failure_shown()) {

@@ -16,7 +16,7 @@
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/gtk/page_closing.hpp"
 #include "shell/gtk/page_navigation.hpp"
-#include "shell/gtk/page_permissions.hpp"
+#include "shell/gtk/page_requests.hpp"
 #include "shell/gtk/signal_connection.hpp"
 #include "shell/gtk/window_placement.hpp"
 #include "shell/native_window.hpp"
@@ -59,7 +59,7 @@ class ShellWindow final : public NativeWindow {
 
   [[nodiscard]] GtkWindow* gtk_window() const { return GTK_WINDOW(window_.get()); }
   [[nodiscard]] WebKitWebView* web_view() const { return WEBKIT_WEB_VIEW(web_view_.get()); }
-  [[nodiscard]] DownloadBar& download_bar() { return download_bar_; }
+  [[nodiscard]] WindowDownloads& downloads() { return requests_->downloads(); }
 
  private:
   static void on_destroy(GtkWidget* widget, gpointer self) noexcept;
@@ -92,7 +92,7 @@ class ShellWindow final : public NativeWindow {
   GObjectPtr<WebKitUserContentManager> content_manager_;
   GObjectPtr<GtkWidget> web_view_;
   std::optional<PageNavigation> navigation_;
-  std::optional<PagePermissions> permissions_;
+  std::optional<PageRequests> requests_;
   // Only in a window on an outside address.
   std::optional<PageClosing> closing_;
   std::optional<LeavePageQuestion> question_;

@@ -9,6 +9,7 @@ from .session_bus import HERE, DEBIAN_PYTHON, SessionBus
 
 READER = HERE / "accessible_menus.py"
 DOWNLOAD_BAR_READER = HERE / "accessible_download_bar.py"
+BARS_READER = HERE / "accessible_bars.py"
 DIALOG_READER = HERE / "accessible_dialogs.py"
 PAGE_READER = HERE / "accessible_page.py"
 
@@ -34,10 +35,16 @@ class AccessibilityBus(SessionBus):
         screen when one is named."""
         return self._read(DOWNLOAD_BAR_READER, pid, *([press] if press else []))
 
+    def bars_of(self, pid):
+        """Every bar of each accessible window of process `pid`, with where its buttons are on
+        the screen (see accessible_bars.py)."""
+        return self._read(BARS_READER, pid)
+
     def dialogs_of(self, pid):
         """The open dialogs of process `pid` with their texts and buttons (see
         accessible_dialogs.py)."""
         return self._read(DIALOG_READER, pid)
+
     def pages_of(self, pid):
         """The web page of each accessible window of process `pid`: its headings, texts and
         buttons (see accessible_page.py)."""

@@ -20,6 +20,8 @@ from gi.repository import Atspi  # noqa: E402 - the version must be chosen first
 
 # The bar sits a few containers down from the window; the web content is never searched.
 BAR_DEPTH = 3
+# What the download bar is called, among the window's bars.
+BAR_NAME = "Descargas"
 # Its texts and buttons sit a few containers down inside the bar.
 PART_DEPTH = 6
 
@@ -40,7 +42,7 @@ def sensitive(accessible):
 
 
 def bar_of(frame):
-    bars = find(frame, "info-bar", BAR_DEPTH)
+    bars = [bar for bar in find(frame, "info-bar", BAR_DEPTH) if bar.get_name() == BAR_NAME]
     return bars[0] if bars else None
 
 

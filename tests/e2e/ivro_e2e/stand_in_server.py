@@ -16,6 +16,7 @@ import time
 import urllib.parse
 
 from .polling import DEFAULT_TIMEOUT, wait_until
+from .trap_pages import trap_response
 
 COOKIE_NAME = "ivro_e2e_session"
 
@@ -293,7 +294,7 @@ class StandInServer:
                 if request.path == "/favicon.ico":
                     self._send(404, b"", "text/plain")
                     return
-                if request.path == DOWNLOAD_PATH:
+                if request.path.startswith(DOWNLOAD_PATH + "/"):
                     server.downloads.answer(self, request)
                     return
                 if request.path.startswith(OTHER_ORIGIN_PREFIX + "/"):
@@ -306,6 +307,9 @@ class StandInServer:
                     return
                 if link := link_response(server, request):
                     self._send(*link)
+                    return
+                if trap := trap_response(server, request):
+                    self._send(*trap)
                     return
                 headers = []
                 if request.cookie(COOKIE_NAME) is None:
@@ -328,7 +332,7 @@ class StandInServer:
 # -- downloads -----------------------------------------------------------------------------
 # Each load of DOWNLOADS_PAGE starts the next planned download, the way the plan says: from
 # an iframe, from a link with the download attribute, or by sending the whole page to it.
-# DOWNLOAD_PATH answers as a server that wants the response saved, not shown.
+# DOWNLOAD_PATH/<name> answers as a server that wants the response saved, not shown.
 
 DOWNLOADS_PAGE = "/descargas"
 DOWNLOAD_PATH = "/download"
@@ -337,7 +341,7 @@ _START_DOWNLOAD_SCRIPT = """
 (() => {
   const plan = %s;
   if (!plan) { report({event: "download-page", index: null}); return; }
-  const url = "%s?n=" + plan.index;
+  const url = plan.url;
   function start() {
     if (plan.via === "iframe") {
       const frame = document.createElement("iframe");
@@ -366,10 +370,11 @@ window.addEventListener("resize", () => {
 
 @dataclasses.dataclass(frozen=True)
 class PlannedDownload:
-    """One download the stand-in server hands out. `outcome` is "complete", "held" (half the
-    body, the rest once the test releases it), "cut" (the connection closes halfway through
-    the promised body) or "refused" (an error status that still asks for the body to be
-    saved)."""
+    """One download the stand-in server hands out, at an address that ends in its name.
+    `outcome` is "complete", "held" (half the body, the rest once the test releases it), "cut"
+    (the connection closes halfway through the promised body), "refused" (an error status that
+    still asks for the body to be saved) or "dropped" (the connection closes before any
+    answer)."""
     name: str
     via: str = "iframe"
     outcome: str = "complete"
@@ -398,17 +403,29 @@ class Downloads:
         planned = self.plan[index]
         return (f"descarga {index} de {planned.name!r}\n".encode() + bytes(range(256)) * 64)
 
-    def next_page_script(self):
+    def take(self, count):
+        """The indices of the next `count` planned downloads (fewer when the plan runs out)."""
         with self._lock:
-            index = self._next if self._next < len(self.plan) else None
-            if index is not None:
-                self._next += 1
-        plan = None if index is None else {"index": index, "via": self.plan[index].via}
-        return _START_DOWNLOAD_SCRIPT % (json.dumps(plan), DOWNLOAD_PATH)
+            taken = list(range(self._next, min(self._next + count, len(self.plan))))
+            self._next += len(taken)
+        return taken
+
+    def next_page_script(self):
+        taken = self.take(1)
+        index = taken[0] if taken else None
+        plan = None if index is None else {"index": index, "via": self.plan[index].via, "url": self.url(index)}
+        return _START_DOWNLOAD_SCRIPT % json.dumps(plan)
+
+    def url(self, index):
+        """Where download `index` is handed out (a path on the server)."""
+        return f"{DOWNLOAD_PATH}/{urllib.parse.quote(self.plan[index].name, safe='')}?n={index}"
 
     def answer(self, handler, request):
         index = int(request.query["n"][0])
         planned = self.plan[index]
+        if planned.outcome == "dropped":
+            handler.close_connection = True
+            return
         body = self.body(index)
         status = 500 if planned.outcome == "refused" else 200
         handler.send_response(status)

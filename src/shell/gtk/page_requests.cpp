@@ -1,0 +1,38 @@
+#include "shell/gtk/page_requests.hpp"
+
+#include "shell/gtk/callback_cast.hpp"
+
+namespace ivro::shell::gtk {
+
+PageRequests::PageRequests(GtkWindow* window, WebKitWebView* view, DownloadBar& downloads, const std::string& server)
+    : bars_(take_ref(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))),
+      full_screen_(view),
+      printing_(window, view),
+      downloads_(questions_, downloads),
+      permissions_(view, window, questions_, server),
+      button_press_(view, "button-press-event", as_callback(&on_button_press), this),
+      key_press_(view, "key-press-event", as_callback(&on_key_press), this) {
+  gtk_box_pack_start(GTK_BOX(bars_.get()), full_screen_.widget(), FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(bars_.get()), questions_.widget(), FALSE, FALSE, 0);
+  questions_.return_focus_to(GTK_WIDGET(view));
+}
+
+// Seen before the page gets the event, so the action counts before anything the page does on it.
+gboolean PageRequests::on_button_press(GtkWidget* /*widget*/, GdkEventButton* event, gpointer self) noexcept {
+  auto* requests = static_cast<PageRequests*>(self);
+  requests->user_acted();
+  if (event->type == GDK_BUTTON_PRESS) requests->full_screen_.user_clicked();
+  return FALSE;
+}
+
+gboolean PageRequests::on_key_press(GtkWidget* /*widget*/, GdkEventKey* /*event*/, gpointer self) noexcept {
+  static_cast<PageRequests*>(self)->user_acted();
+  return FALSE;
+}
+
+void PageRequests::user_acted() {
+  printing_.user_acted();
+  downloads_.user_acted();
+}
+
+}  // namespace ivro::shell::gtk
