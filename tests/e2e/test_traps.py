@@ -1,5 +1,6 @@
 """A server's page that tries to hold the user in its window: whatever it does with keys, however
-busy or large it is, F10 opens the menu and the keys typed right after it reach the menu; it
+busy or large it is, F10 opens the menu and the keys typed right after it reach the menu, and
+a page that stops answering is said so, with a way to stop it; it
 may open the print dialog only right after a click, once (Ctrl+P stays the user's: see
 test_keys.py); it may go full screen only on a click, and the user is told each time how to
 leave."""
@@ -10,7 +11,8 @@ from ivro_e2e.case import ProgramTestCase
 from ivro_e2e.polling import wait_until
 from ivro_e2e.program import is_settings_window
 from ivro_e2e.trap_pages import TRAP_BUSY, TRAP_FULL_SCREEN, TRAP_HUGE, TRAP_KEYS, TRAP_PRINT
-from ivro_e2e.window_bars import FULL_SCREEN_NOTICE, shown_bar, wait_for_bar
+from ivro_e2e.window_bars import (FULL_SCREEN_NOTICE, QUESTION_BAR, button_names, click_button, shown_bar,
+                                  wait_for_bar)
 
 # GTK's print dialog under the C locale the tests run in.
 PRINT_DIALOG_TITLE = "Print"
@@ -40,6 +42,26 @@ class MenuKeyTest(ProgramTestCase):
                 if path == TRAP_KEYS:
                     self.assertEqual(self.server.reports_of("swallowed"), [], "the page saw F10 or the menu's keys")
                 program.stop()
+
+
+class StuckPageTest(ProgramTestCase):
+    def test_a_page_that_stops_answering_is_said_so_and_can_be_stopped(self):
+        self.home.write_settings(self.server.origin + TRAP_BUSY)
+        program = self.launch(accessible=True)
+        main = program.wait_for_main_window()
+        self.server.wait_for_report("load")
+        processes = set(program.web_processes())
+        self.activate(main)
+
+        # A key the page never answers shows the program that it does not.
+        self.press("a")
+        bar = wait_for_bar(program, QUESTION_BAR, "La página no responde")
+        self.assertEqual(button_names(bar), ["Cerrar", "Detener", "Esperar"])
+        self.screenshot("page-not-answering")
+        click_button(self.display, bar, "Detener")
+        wait_until(lambda: not processes <= set(program.web_processes()), what="the stuck page's process to end")
+        self.assertIsNone(shown_bar(program, QUESTION_BAR))
+        self.assertTrue(program.running())
 
 
 class PrintTest(ProgramTestCase):

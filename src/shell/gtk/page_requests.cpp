@@ -10,6 +10,7 @@ PageRequests::PageRequests(GtkWindow* window, WebKitWebView* view, DownloadBar& 
       printing_(window, view),
       downloads_(questions_, downloads),
       permissions_(view, window, questions_, server),
+      unresponsive_(view, questions_),
       button_press_(view, "button-press-event", as_callback(&on_button_press), this),
       key_press_(view, "key-press-event", as_callback(&on_key_press), this) {
   gtk_box_pack_start(GTK_BOX(bars_.get()), full_screen_.widget(), FALSE, FALSE, 0);

@@ -12,6 +12,7 @@
 #include "shell/gtk/question_bar.hpp"
 #include "shell/gtk/script_printing.hpp"
 #include "shell/gtk/signal_connection.hpp"
+#include "shell/gtk/unresponsive_page.hpp"
 #include "shell/gtk/window_downloads.hpp"
 
 namespace ivro::shell::gtk {
@@ -19,7 +20,8 @@ namespace ivro::shell::gtk {
 // Everything one window's page may ask of the user beyond showing itself, in one place: the
 // permissions, full screen, printing from script and downloads it starts on its own. Each is
 // put to the user in a bar of the window (never a dialog that holds the window) or allowed
-// once per action of hers, which is watched here before the page sees it.
+// once per action of hers, which is watched here before the page sees it. A page that stops
+// answering is told in the same bar.
 class PageRequests {
  public:
   // `downloads` is the window's download bar; `server` as for PagePermissions. Both outlive this.
@@ -49,6 +51,7 @@ class PageRequests {
   // After the question bar, which they ask in; they withdraw their questions when they go.
   WindowDownloads downloads_;
   PagePermissions permissions_;
+  UnresponsivePage unresponsive_;
   // Declared last: disconnected before anything they use goes.
   SignalConnection button_press_;
   SignalConnection key_press_;

@@ -16,7 +16,7 @@ from accessible_menus import children, frames_of, role, showing
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402 - the version must be chosen first
+from gi.repository import Atspi, GLib  # noqa: E402 - the version must be chosen first
 
 # The bar sits a few containers down from the window; the web content is never searched.
 BAR_DEPTH = 3
@@ -27,14 +27,25 @@ PART_DEPTH = 6
 
 
 def find(accessible, wanted_role, depth):
-    """Descendants with the role, to the given depth, in tree order; not inside web content."""
+    """Descendants with the role, to the given depth, in tree order; not inside web content,
+    which belongs to the web engine's own process (asked, a page stuck in a loop never answers)."""
     found = []
     for child in children(accessible):
+        if not same_process(child, accessible):
+            continue
         if role(child) == wanted_role:
             found.append(child)
         elif depth > 1 and role(child) not in ("scroll-pane", "document-web", "internal-frame"):
             found.extend(find(child, wanted_role, depth - 1))
     return found
+
+
+def same_process(child, parent):
+    try:
+        return child.get_process_id() == parent.get_process_id()
+    except GLib.Error:
+        # A web content process that has ended.
+        return False
 
 
 def sensitive(accessible):
