@@ -9,9 +9,8 @@ namespace ivro::shell {
 std::expected<void, std::string> run_application(AppBuilder builder, AppContext context) {
   auto profile = win32::app_folder(win32::KnownFolder::local);
   if (!profile) return std::unexpected(profile.error());
-  auto engine = win32::open_system_web_view(*profile);
-  if (!engine) return std::unexpected(engine.error());
-  return win32::run_with_engine(std::move(builder), std::move(context), std::move(*engine));
+  return win32::run_with_engine(std::move(builder), std::move(context),
+                                [&profile] { return win32::open_system_web_view(*profile); });
 }
 
 }  // namespace ivro::shell

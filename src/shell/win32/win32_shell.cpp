@@ -94,13 +94,19 @@ ShellWindow* Win32Shell::find(HWND window) const {
 }
 
 std::expected<void, std::string> run_with_engine(AppBuilder builder, AppContext context,
-                                                 std::unique_ptr<WebViewEngine> engine) {
-  // The Windows shell's own dialogs and the browser launch need COM on this thread.
+                                                 const EngineOpener& open_engine) {
+  // The web view engine, the shell's own dialogs and the browser launch need COM on this
+  // thread, single-threaded, before the engine opens.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   if (FAILED(com)) return std::unexpected("COM could not be set up on the main thread");
   std::expected<void, std::string> result;
   try {
-    Win32Shell shell(std::move(builder), std::move(context), std::move(engine));
+    auto engine = open_engine();
+    if (!engine) {
+      CoUninitialize();
+      return std::unexpected(engine.error());
+    }
+    Win32Shell shell(std::move(builder), std::move(context), std::move(*engine));
     result = shell.run();
   } catch (const std::exception& error) {
     result = std::unexpected(std::string(error.what()));

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,8 +47,12 @@ class Win32Shell final : public WindowSet {
   bool loop_running_ = false;
 };
 
-// Runs the application on `engine`: what run_application does once it has found the system's.
+// Opens a web view engine; called once COM is set up on the thread that runs the windows.
+using EngineOpener = std::function<std::expected<std::unique_ptr<WebViewEngine>, std::string>()>;
+
+// Runs the application on the engine `open_engine` gives: what run_application does with the
+// system's.
 [[nodiscard]] std::expected<void, std::string> run_with_engine(AppBuilder builder, AppContext context,
-                                                               std::unique_ptr<WebViewEngine> engine);
+                                                               const EngineOpener& open_engine);
 
 }  // namespace ivro::shell::win32
