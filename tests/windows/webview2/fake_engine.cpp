@@ -292,6 +292,7 @@ webview2::Runtime FakeEngine::runtime() const {
         }
         ComPtr<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> held(handler);
         const HRESULT result = engine.creation_result;
+        ++engine.environments_created;
         post([held, result] {
           auto environment = FakeEnvironment::make();
           (void)held->Invoke(result, SUCCEEDED(result) ? environment.get() : nullptr);

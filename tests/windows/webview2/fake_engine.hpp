@@ -83,6 +83,7 @@ class FakeEngine {
   };
   std::vector<Scheme> schemes;
 
+  int environments_created = 0;
   std::vector<ComPtr<FakeController>> controllers;
   // The web view of the last controller made.
   [[nodiscard]] FakeWebView& view() const;

@@ -187,6 +187,30 @@ TEST_F(BindingTest, ARendererThatEndsUnderTheProgramPageReloadsIt) {
   EXPECT_TRUE(events_.failures.empty());
 }
 
+TEST_F(BindingTest, WhenTheBrowserEndsTheServerWindowComesBackOnANewEnvironment) {
+  FakeWebView& view = open_server_window();
+  view.fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
+  ASSERT_TRUE(pump_until([this] { return !events_.failures.empty(); }));
+  EXPECT_EQ(engine_.environments_created, 2);
+  ASSERT_EQ(engine_.controllers.size(), 2U);
+  EXPECT_TRUE(engine_.controllers[0]->is_closed);
+  EXPECT_EQ(events_.failures[0].kind, shell::FailureKind::page_stopped);
+  EXPECT_EQ(events_.failures[0].address, events_.server);
+  EXPECT_EQ(engine_.view().navigations, std::vector<std::string>{"<string><p>fallo</p>"});
+}
+
+TEST_F(BindingTest, WhenTheBrowserEndsAPageWindowShowsItsPageAgain) {
+  FakeWebView& view = open_view(true);
+  view_->navigate("ivro://localhost/index.html");
+  ASSERT_TRUE(pump_until([&view] { return view.source() == "ivro://localhost/index.html"; }));
+  view.fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
+  ASSERT_TRUE(pump_until([this] {
+    return engine_.controllers.size() == 2 && engine_.view().source() == "ivro://localhost/index.html";
+  }));
+  EXPECT_EQ(engine_.environments_created, 2);
+  EXPECT_TRUE(events_.failures.empty());
+}
+
 TEST_F(BindingTest, ReloadKeysTakeTheProgramsPathInTheServerWindowOnly) {
   (void)open_server_window();
   EXPECT_TRUE(engine_.controllers.back()->key(VK_F5));

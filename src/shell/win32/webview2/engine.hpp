@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <expected>
 #include <filesystem>
 #include <memory>
@@ -11,12 +10,10 @@
 
 namespace ivro::webview2 {
 
-// How long the start waits for the engine to come up before it gives up and says so.
-inline constexpr std::chrono::seconds environment_deadline{60};
-
-// The program's one environment on `runtime`, with its profile in `profile_folder`, waited for
-// before any window exists (so a start without the engine still ends with a message), or why
-// there is none. COM must be initialised, single-threaded, on the calling thread.
+// The engine on `runtime`, with the program's profile in `profile_folder`, its environment
+// waited for before any window exists (so a start without the engine still ends with a
+// message), or why there is none. COM must be initialised, single-threaded, on the calling
+// thread.
 [[nodiscard]] std::expected<std::unique_ptr<shell::win32::WebViewEngine>, std::string> open_engine(
     const std::filesystem::path& profile_folder, const Runtime& runtime);
 

@@ -58,9 +58,9 @@ auto View::guarded(Function function) {
   };
 }
 
-View::View(ComPtr<ICoreWebView2Environment> environment, HWND window, const shell::win32::WebViewSetup& setup,
+View::View(std::shared_ptr<EnvironmentSource> environments, HWND window, const shell::win32::WebViewSetup& setup,
            WebViewEvents& events)
-    : environment_(std::move(environment)),
+    : environments_(std::move(environments)),
       window_(window),
       label_(setup.label),
       page_window_(setup.page_window),
@@ -76,7 +76,7 @@ void View::start_controller() {
         self->controller_created(result, controller);
         return S_OK;
       }));
-  (void)environment_->CreateCoreWebView2Controller(window_, created.get());
+  (void)environments_->current()->CreateCoreWebView2Controller(window_, created.get());
 }
 
 void View::controller_created(HRESULT result, ICoreWebView2Controller* controller) {
@@ -208,6 +208,7 @@ void View::defer(std::function<void()> action) {
 }
 
 void View::navigate(std::string_view url) {
+  last_asked_ = url;
   when_ready([this, address = std::string(url)] {
     program_navigation_ = address;
     (void)core_->Navigate(platform::wide_from_utf8(address).c_str());
@@ -276,6 +277,27 @@ void View::goal_missed() {
   end_controller();
   start_controller();
   navigate(address);
+}
+
+void View::browser_ended() {
+  // Every controller of the old environment is closed: the window gets a new one from a new
+  // environment, with its page again (a page window) or the failure page that says the server's
+  // page stopped.
+  shell::LoadFailure failure;
+  failure.kind = shell::FailureKind::page_stopped;
+  failure.address = shown_address();
+  failure.server = events_.server_address();
+  if (failure.address.empty()) failure.address = failure.server;
+  end_controller();
+  environments_->renew([this, generation = std::weak_ptr<std::uint64_t>(generation_), failure] {
+    if (generation.expired()) return;
+    start_controller();
+    if (page_window_) {
+      navigate(last_asked_);
+    } else {
+      when_ready([this, failure] { show_failure(failure); });
+    }
+  });
 }
 
 std::string View::shown_address() const {
@@ -381,7 +403,7 @@ HRESULT View::resource_requested(ICoreWebView2WebResourceRequestedEventArgs* arg
   if (!body) return S_OK;
   const std::wstring headers = platform::wide_from_utf8("Content-Type: " + found.content_type);
   ComPtr<ICoreWebView2WebResourceResponse> response;
-  if (SUCCEEDED(environment_->CreateWebResourceResponse(body.get(), 200, L"OK", headers.c_str(), response.put()))) {
+  if (SUCCEEDED(environments_->current()->CreateWebResourceResponse(body.get(), 200, L"OK", headers.c_str(), response.put()))) {
     (void)args->put_Response(response.get());
   }
   return S_OK;
@@ -414,6 +436,10 @@ HRESULT View::navigation_completed(ICoreWebView2NavigationCompletedEventArgs* ar
 HRESULT View::process_failed(ICoreWebView2ProcessFailedEventArgs* args) {
   COREWEBVIEW2_PROCESS_FAILED_KIND kind = COREWEBVIEW2_PROCESS_FAILED_KIND_UNKNOWN_PROCESS_EXITED;
   (void)args->get_ProcessFailedKind(&kind);
+  if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED) {
+    defer([this] { browser_ended(); });
+    return S_OK;
+  }
   if (kind != COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED) return S_OK;
   if (page_window_) {
     defer([this] { (void)core_->Reload(); });

@@ -9,6 +9,7 @@
 
 #include "com_ptr.hpp"
 #include "deferred_calls.hpp"
+#include "environment_source.hpp"
 #include "event_registration.hpp"
 #include "shell/win32/web_view.hpp"
 
@@ -19,7 +20,7 @@ namespace ivro::webview2 {
 // Everything asked of it before its controller is ready waits, in order.
 class View final : public shell::win32::WebView {
  public:
-  View(ComPtr<ICoreWebView2Environment> environment, HWND window, const shell::win32::WebViewSetup& setup,
+  View(std::shared_ptr<EnvironmentSource> environments, HWND window, const shell::win32::WebViewSetup& setup,
        shell::win32::WebViewEvents& events);
   View(const View&) = delete;
   View& operator=(const View&) = delete;
@@ -64,10 +65,11 @@ class View final : public shell::win32::WebView {
   void evaluate_in_program_world(std::string script);
   void watch(const shell::ScriptNavigation& navigation);
   void goal_missed();
+  void browser_ended();
   void show_failure(const shell::LoadFailure& failure);
   [[nodiscard]] std::string shown_address() const;
 
-  ComPtr<ICoreWebView2Environment> environment_;
+  std::shared_ptr<EnvironmentSource> environments_;
   HWND window_;
   std::string label_;
   bool page_window_;
@@ -80,6 +82,8 @@ class View final : public shell::win32::WebView {
   bool ready_ = false;
   std::vector<std::function<void()>> waiting_;
   std::string program_navigation_;
+  // What the program last asked the view to load: a page window's page.
+  std::string last_asked_;
   bool failure_document_expected_ = false;
   bool failure_shown_ = false;
   std::optional<std::uint64_t> top_navigation_;
