@@ -24,10 +24,11 @@ int main() {
   if (!package) return 101;
   context.package = std::move(*package);
   context.default_icon = ivro::shell::load_default_icon();
-  auto ran = ivro::shell::win32::run_with_engine(std::move(builder), std::move(context),
-                                                 []() -> std::expected<std::unique_ptr<ivro::shell::win32::WebViewEngine>, std::string> {
-                                                   return std::make_unique<ivro::testing::TestWebViewEngine>();
-                                                 });
+  auto ran = ivro::shell::win32::run_with_engine(
+      std::move(builder), std::move(context),
+      []() -> std::expected<std::unique_ptr<ivro::shell::win32::WebViewEngine>, std::string> {
+        return std::make_unique<ivro::testing::TestWebViewEngine>();
+      });
   if (!ran) {
     std::cerr << "error al ejecutar IVRO Desktop: " << ran.error() << '\n';
     return 101;

@@ -53,9 +53,8 @@ FakeWebView& BindingTest::open_view(bool page_window) {
   auto view = opened_->create(window_, {.label = "main", .page_window = page_window}, events_);
   if (!view) throw std::runtime_error("no web view: " + view.error());
   view_ = std::move(*view);
-  if (!pump_until([this] {
-        return !engine_.controllers.empty() && !engine_.view().scripts_on_document_created.empty();
-      })) {
+  if (!pump_until(
+          [this] { return !engine_.controllers.empty() && !engine_.view().scripts_on_document_created.empty(); })) {
     throw std::runtime_error("the controller or the page bridge never came");
   }
   return engine_.view();

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/win32/webview2/engine.hpp"
 #include "fake_engine.hpp"
+#include "shell/win32/webview2/engine.hpp"
 
 namespace ivro::testing {
 

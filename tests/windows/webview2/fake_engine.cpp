@@ -123,8 +123,7 @@ class WebMessageArgs final
   std::string text_;
 };
 
-class ResourceRequest final
-    : public ComObject<ResourceRequest, NotImplemented<ICoreWebView2WebResourceRequest>> {
+class ResourceRequest final : public ComObject<ResourceRequest, NotImplemented<ICoreWebView2WebResourceRequest>> {
  public:
   explicit ResourceRequest(std::string uri) : uri_(std::move(uri)) {}
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override { return copy_out(uri_, uri); }
@@ -133,8 +132,7 @@ class ResourceRequest final
   std::string uri_;
 };
 
-class ResourceResponse final
-    : public ComObject<ResourceResponse, NotImplemented<ICoreWebView2WebResourceResponse>> {
+class ResourceResponse final : public ComObject<ResourceResponse, NotImplemented<ICoreWebView2WebResourceResponse>> {
  public:
   ResourceResponse(IStream* content, int status, std::string headers)
       : content(content), status(status), headers(std::move(headers)) {}
@@ -163,8 +161,7 @@ class ResourceRequestedArgs final
   ComPtr<ResourceRequest> request_;
 };
 
-class NewWindowArgs final
-    : public ComObject<NewWindowArgs, NotImplemented<ICoreWebView2NewWindowRequestedEventArgs>> {
+class NewWindowArgs final : public ComObject<NewWindowArgs, NotImplemented<ICoreWebView2NewWindowRequestedEventArgs>> {
  public:
   NewWindowArgs(std::string uri, bool user) : uri_(std::move(uri)), user_(user) {}
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override { return copy_out(uri_, uri); }
@@ -217,8 +214,7 @@ class KeyArgs final : public ComObject<KeyArgs, NotImplemented<ICoreWebView2Acce
   UINT key_;
 };
 
-class FakeEnvironment final
-    : public ComObject<FakeEnvironment, NotImplemented<ICoreWebView2Environment>> {
+class FakeEnvironment final : public ComObject<FakeEnvironment, NotImplemented<ICoreWebView2Environment>> {
  public:
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
@@ -232,8 +228,7 @@ class FakeEnvironment final
     });
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content, int status, LPCWSTR /*reason*/,
-                                                      LPCWSTR headers,
+  HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content, int status, LPCWSTR /*reason*/, LPCWSTR headers,
                                                       ICoreWebView2WebResourceResponse** response) override {
     auto made = ResourceResponse::make(content, status, narrow(headers));
     *response = made.get();
@@ -243,7 +238,6 @@ class FakeEnvironment final
 };
 
 }  // namespace
-
 
 FakeEngine::FakeEngine() { current_engine = this; }
 FakeEngine::~FakeEngine() { current_engine = nullptr; }

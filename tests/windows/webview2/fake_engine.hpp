@@ -90,11 +90,10 @@ class FakeEngine {
 };
 
 // The settings a web view was given, by name.
-class FakeSettings final
-    : public webview2::ComObject<FakeSettings, webview2::NotImplemented<ICoreWebView2Settings3>> {
+class FakeSettings final : public webview2::ComObject<FakeSettings, webview2::NotImplemented<ICoreWebView2Settings3>> {
  public:
   std::map<std::string, BOOL> values;
-#define IVRO_FAKE_SETTING(Name)                                                                     \
+#define IVRO_FAKE_SETTING(Name)                                                                       \
   HRESULT STDMETHODCALLTYPE put_##Name(BOOL value) override { return (values[#Name] = value, S_OK); } \
   HRESULT STDMETHODCALLTYPE get_##Name(BOOL* value) override { return (*value = values[#Name], S_OK); }
   IVRO_FAKE_SETTING(IsScriptEnabled)
@@ -162,10 +161,10 @@ class FakeWebView final : public webview2::ComObject<FakeWebView, webview2::NotI
   HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilterWithRequestSourceKinds(
       LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT, COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS) override;
 
-#define IVRO_FAKE_EVENT(Name, Handler)                                                        \
+#define IVRO_FAKE_EVENT(Name, Handler)                                                             \
   HRESULT STDMETHODCALLTYPE add_##Name(Handler* handler, EventRegistrationToken* token) override { \
-    return Name##_.add(handler, token);                                                       \
-  }                                                                                           \
+    return Name##_.add(handler, token);                                                            \
+  }                                                                                                \
   HRESULT STDMETHODCALLTYPE remove_##Name(EventRegistrationToken token) override { return Name##_.remove(token); }
   IVRO_FAKE_EVENT(NavigationStarting, ICoreWebView2NavigationStartingEventHandler)
   IVRO_FAKE_EVENT(FrameNavigationStarting, ICoreWebView2NavigationStartingEventHandler)

@@ -28,8 +28,8 @@ TEST_P(ServerWindowNavigationTest, FollowsTheShellsRule) {
   // A good call after it shows when whatever it handed on has run.
   view.emit_message("https://ivro.example:8443/", R"(1:{"command":"get_server"})");
   ASSERT_TRUE(pump_until([this] { return !events_.messages.empty(); }));
-  EXPECT_EQ(events_.desktop, navigation.to_desktop ? std::vector<std::string>{navigation.uri}
-                                                   : std::vector<std::string>{});
+  EXPECT_EQ(events_.desktop,
+            navigation.to_desktop ? std::vector<std::string>{navigation.uri} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,12 +143,12 @@ TEST_P(LoadFailureTest, ShowsTheProgramsFailurePageForTheAddress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Statuses, LoadFailureTest,
-    ::testing::Values(
-        FailureCase{"unknown_host", COREWEBVIEW2_WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED,
-                    shell::FailureKind::server_not_found},
-        FailureCase{"refused", COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT, shell::FailureKind::no_connection},
-        FailureCase{"expired_certificate", COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_EXPIRED,
-                    shell::FailureKind::bad_certificate}),
+    ::testing::Values(FailureCase{"unknown_host", COREWEBVIEW2_WEB_ERROR_STATUS_HOST_NAME_NOT_RESOLVED,
+                                  shell::FailureKind::server_not_found},
+                      FailureCase{"refused", COREWEBVIEW2_WEB_ERROR_STATUS_CANNOT_CONNECT,
+                                  shell::FailureKind::no_connection},
+                      FailureCase{"expired_certificate", COREWEBVIEW2_WEB_ERROR_STATUS_CERTIFICATE_EXPIRED,
+                                  shell::FailureKind::bad_certificate}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BindingTest, ACancelledLoadIsNoFailure) {
@@ -204,9 +204,8 @@ TEST_F(BindingTest, WhenTheBrowserEndsAPageWindowShowsItsPageAgain) {
   view_->navigate("ivro://localhost/index.html");
   ASSERT_TRUE(pump_until([&view] { return view.source() == "ivro://localhost/index.html"; }));
   view.fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
-  ASSERT_TRUE(pump_until([this] {
-    return engine_.controllers.size() == 2 && engine_.view().source() == "ivro://localhost/index.html";
-  }));
+  ASSERT_TRUE(pump_until(
+      [this] { return engine_.controllers.size() == 2 && engine_.view().source() == "ivro://localhost/index.html"; }));
   EXPECT_EQ(engine_.environments_created, 2);
   EXPECT_TRUE(events_.failures.empty());
 }

@@ -51,20 +51,20 @@ TEST_P(BridgeCallTest, IsClassedByTheWindowAndTheEnginesSourceAndAnsweredByNumbe
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, BridgeCallTest,
-    ::testing::Values(CallCase{"program_page_in_a_page_window", true, "ivro://localhost/index.html", OriginClass::local},
-                      CallCase{"server_in_a_page_window", true, "https://ivro.example:8443/", OriginClass::remote},
-                      CallCase{"look_alike_host_in_a_page_window", true, "ivro://localhost.example/", OriginClass::remote},
-                      CallCase{"program_page_in_the_server_window", false, "ivro://localhost/index.html",
-                               OriginClass::remote},
-                      CallCase{"server_in_the_server_window", false, "https://ivro.example:8443/", OriginClass::remote},
-                      CallCase{"failure_page_in_the_server_window", false, "about:blank", OriginClass::remote}),
+    ::testing::Values(
+        CallCase{"program_page_in_a_page_window", true, "ivro://localhost/index.html", OriginClass::local},
+        CallCase{"server_in_a_page_window", true, "https://ivro.example:8443/", OriginClass::remote},
+        CallCase{"look_alike_host_in_a_page_window", true, "ivro://localhost.example/", OriginClass::remote},
+        CallCase{"program_page_in_the_server_window", false, "ivro://localhost/index.html", OriginClass::remote},
+        CallCase{"server_in_the_server_window", false, "https://ivro.example:8443/", OriginClass::remote},
+        CallCase{"failure_page_in_the_server_window", false, "about:blank", OriginClass::remote}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BindingTest, MessagesWithoutACallNumberReachNothing) {
   FakeWebView& view = open_view(true);
-  for (const char* text : {R"({"command":"get_server"})", R"(:{"command":"get_server"})",
-                           R"(1234567890123456:{"command":"get_server"})", R"(-1:{"command":"get_server"})",
-                           R"(x1:{"command":"get_server"})", ""}) {
+  for (const char* text :
+       {R"({"command":"get_server"})", R"(:{"command":"get_server"})", R"(1234567890123456:{"command":"get_server"})",
+        R"(-1:{"command":"get_server"})", R"(x1:{"command":"get_server"})", ""}) {
     view.emit_message("ivro://localhost/index.html", text);
   }
   // A good call after them shows when they have all been through.

@@ -51,9 +51,8 @@ class SchemeRegistration final
   std::wstring name_;
 };
 
-class EnvironmentOptions final
-    : public ComObject<EnvironmentOptions, NotImplemented<ICoreWebView2EnvironmentOptions>,
-                       NotImplemented<ICoreWebView2EnvironmentOptions4>> {
+class EnvironmentOptions final : public ComObject<EnvironmentOptions, NotImplemented<ICoreWebView2EnvironmentOptions>,
+                                                  NotImplemented<ICoreWebView2EnvironmentOptions4>> {
  public:
   EnvironmentOptions() { schemes_.push_back(SchemeRegistration::make(L"ivro")); }
 
@@ -78,8 +77,8 @@ class EnvironmentOptions final
   }
   HRESULT STDMETHODCALLTYPE put_AllowSingleSignOnUsingOSPrimaryAccount(BOOL /*allow*/) override { return S_OK; }
 
-  HRESULT STDMETHODCALLTYPE GetCustomSchemeRegistrations(
-      UINT32* count, ICoreWebView2CustomSchemeRegistration*** registrations) override {
+  HRESULT STDMETHODCALLTYPE
+  GetCustomSchemeRegistrations(UINT32* count, ICoreWebView2CustomSchemeRegistration*** registrations) override {
     if (count == nullptr || registrations == nullptr) return E_POINTER;
     auto* list = static_cast<ICoreWebView2CustomSchemeRegistration**>(
         CoTaskMemAlloc(schemes_.size() * sizeof(ICoreWebView2CustomSchemeRegistration*)));

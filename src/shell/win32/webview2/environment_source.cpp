@@ -23,7 +23,8 @@ std::string missing_runtime() {
 // Runs the thread's messages until `done` or the deadline; the engine answers through them.
 bool pump_until(const bool& done, std::chrono::steady_clock::time_point deadline) {
   while (!done) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     (void)MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left.count()), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     MSG message;
@@ -92,15 +93,14 @@ std::expected<std::shared_ptr<EnvironmentSource>, std::string> EnvironmentSource
 void EnvironmentSource::renew(std::function<void()> then) {
   waiting_.push_back(std::move(then));
   if (waiting_.size() > 1) return;
-  const HRESULT started =
-      create([weak = weak_from_this()](HRESULT result, ICoreWebView2Environment* made) {
-        const auto self = weak.lock();
-        if (!self) return;
-        auto waiting = std::exchange(self->waiting_, {});
-        if (FAILED(result) || made == nullptr) return;
-        self->current_ = ComPtr<ICoreWebView2Environment>(made);
-        for (auto& view : waiting) view();
-      });
+  const HRESULT started = create([weak = weak_from_this()](HRESULT result, ICoreWebView2Environment* made) {
+    const auto self = weak.lock();
+    if (!self) return;
+    auto waiting = std::exchange(self->waiting_, {});
+    if (FAILED(result) || made == nullptr) return;
+    self->current_ = ComPtr<ICoreWebView2Environment>(made);
+    for (auto& view : waiting) view();
+  });
   if (FAILED(started)) waiting_.clear();
 }
 

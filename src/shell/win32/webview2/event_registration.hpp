@@ -36,11 +36,9 @@ class EventRegistration {
 // Adds `function` to the event of `source` that `add` and `remove` stand for; an empty
 // registration when the engine refuses it.
 template <class Source, class HandlerInterface, class Function>
-[[nodiscard]] EventRegistration subscribe(const ComPtr<Source>& source,
-                                          HRESULT (STDMETHODCALLTYPE Source::*add)(HandlerInterface*,
-                                                                                   EventRegistrationToken*),
-                                          HRESULT (STDMETHODCALLTYPE Source::*remove)(EventRegistrationToken),
-                                          Function&& function) {
+[[nodiscard]] EventRegistration subscribe(
+    const ComPtr<Source>& source, HRESULT (STDMETHODCALLTYPE Source::*add)(HandlerInterface*, EventRegistrationToken*),
+    HRESULT (STDMETHODCALLTYPE Source::*remove)(EventRegistrationToken), Function&& function) {
   if (!source) return {};
   auto made = handler<HandlerInterface>(std::forward<Function>(function));
   EventRegistrationToken token{};

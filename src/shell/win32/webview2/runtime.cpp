@@ -30,15 +30,14 @@ Function entry_point(HMODULE module, const char* name) {
 
 std::expected<Runtime, std::string> load_runtime() {
   const std::filesystem::path path = program_folder() / loader_name;
-  HMODULE module = LoadLibraryExW(path.c_str(), nullptr,
-                                  LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  HMODULE module =
+      LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (module == nullptr) {
     return std::unexpected(std::string("falta WebView2Loader.dll junto al programa; vuelve a instalar ") +
                            std::string(identity::product_name));
   }
   Runtime runtime{
-      .create_environment =
-          entry_point<Runtime::CreateEnvironment>(module, "CreateCoreWebView2EnvironmentWithOptions"),
+      .create_environment = entry_point<Runtime::CreateEnvironment>(module, "CreateCoreWebView2EnvironmentWithOptions"),
       .available_version =
           entry_point<Runtime::AvailableVersion>(module, "GetAvailableCoreWebView2BrowserVersionString"),
   };

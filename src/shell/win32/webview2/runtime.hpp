@@ -13,8 +13,8 @@ namespace ivro::webview2 {
 // environment. Tests hand in their own.
 struct Runtime {
   using CreateEnvironment = HRESULT(STDMETHODCALLTYPE*)(PCWSTR browser_folder, PCWSTR user_data_folder,
-                                                         ICoreWebView2EnvironmentOptions* options,
-                                                         ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
+                                                        ICoreWebView2EnvironmentOptions* options,
+                                                        ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler*);
   using AvailableVersion = HRESULT(STDMETHODCALLTYPE*)(PCWSTR browser_folder, LPWSTR* version);
 
   CreateEnvironment create_environment = nullptr;

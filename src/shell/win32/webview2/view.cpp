@@ -6,9 +6,9 @@
 #include <utility>
 #include <variant>
 
+#include "core/url/url.hpp"
 #include "load_error.hpp"
 #include "navigation_request.hpp"
-#include "core/url/url.hpp"
 #include "platform/wide_text.hpp"
 #include "shell/app_origin.hpp"
 #include "shell/numbered_bridge.hpp"
@@ -89,14 +89,14 @@ void View::controller_created(HRESULT result, ICoreWebView2Controller* controlle
   // The bridge applies to documents created after the engine confirms it: nothing loads first.
   const std::wstring bridge = platform::wide_from_utf8(shell::numbered_bridge_script(label_));
   (void)core_->AddScriptToExecuteOnDocumentCreated(
-      bridge.c_str(), handler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
-                          guarded([](View* self, HRESULT, LPCWSTR) {
-                            self->ready_ = true;
-                            auto waiting = std::exchange(self->waiting_, {});
-                            for (auto& action : waiting) action();
-                            return S_OK;
-                          }))
-                          .get());
+      bridge.c_str(),
+      handler<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(guarded([](View* self, HRESULT,
+                                                                                           LPCWSTR) {
+        self->ready_ = true;
+        auto waiting = std::exchange(self->waiting_, {});
+        for (auto& action : waiting) action();
+        return S_OK;
+      })).get());
 }
 
 void View::configure() {
@@ -123,62 +123,62 @@ void View::configure() {
 }
 
 void View::subscribe_to_events() {
-  registrations_.push_back(subscribe(core_, &ICoreWebView2::add_NavigationStarting,
-                                     &ICoreWebView2::remove_NavigationStarting,
-                                     guarded([](View* self, ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* a) {
-                                       return self->navigation_starting(a, false);
-                                     })));
-  registrations_.push_back(subscribe(core_, &ICoreWebView2::add_FrameNavigationStarting,
-                                     &ICoreWebView2::remove_FrameNavigationStarting,
-                                     guarded([](View* self, ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* a) {
-                                       return self->navigation_starting(a, true);
-                                     })));
-  registrations_.push_back(subscribe(core_, &ICoreWebView2::add_NewWindowRequested,
-                                     &ICoreWebView2::remove_NewWindowRequested,
-                                     guarded([](View* self, ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* a) {
-                                       return self->new_window_requested(a);
-                                     })));
-  registrations_.push_back(subscribe(core_, &ICoreWebView2::add_WebMessageReceived,
-                                     &ICoreWebView2::remove_WebMessageReceived,
-                                     guarded([](View* self, ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* a) {
-                                       return self->web_message(a);
-                                     })));
-  registrations_.push_back(subscribe(core_, &ICoreWebView2::add_NavigationCompleted,
-                                     &ICoreWebView2::remove_NavigationCompleted,
-                                     guarded([](View* self, ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* a) {
-                                       return self->navigation_completed(a);
-                                     })));
+  registrations_.push_back(
+      subscribe(core_, &ICoreWebView2::add_NavigationStarting, &ICoreWebView2::remove_NavigationStarting,
+                guarded([](View* self, ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* a) {
+                  return self->navigation_starting(a, false);
+                })));
+  registrations_.push_back(
+      subscribe(core_, &ICoreWebView2::add_FrameNavigationStarting, &ICoreWebView2::remove_FrameNavigationStarting,
+                guarded([](View* self, ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* a) {
+                  return self->navigation_starting(a, true);
+                })));
+  registrations_.push_back(
+      subscribe(core_, &ICoreWebView2::add_NewWindowRequested, &ICoreWebView2::remove_NewWindowRequested,
+                guarded([](View* self, ICoreWebView2*, ICoreWebView2NewWindowRequestedEventArgs* a) {
+                  return self->new_window_requested(a);
+                })));
+  registrations_.push_back(
+      subscribe(core_, &ICoreWebView2::add_WebMessageReceived, &ICoreWebView2::remove_WebMessageReceived,
+                guarded([](View* self, ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* a) {
+                  return self->web_message(a);
+                })));
+  registrations_.push_back(
+      subscribe(core_, &ICoreWebView2::add_NavigationCompleted, &ICoreWebView2::remove_NavigationCompleted,
+                guarded([](View* self, ICoreWebView2*, ICoreWebView2NavigationCompletedEventArgs* a) {
+                  return self->navigation_completed(a);
+                })));
   registrations_.push_back(subscribe(core_, &ICoreWebView2::add_ProcessFailed, &ICoreWebView2::remove_ProcessFailed,
                                      guarded([](View* self, ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* a) {
                                        return self->process_failed(a);
                                      })));
-  registrations_.push_back(subscribe(controller_, &ICoreWebView2Controller::add_AcceleratorKeyPressed,
-                                     &ICoreWebView2Controller::remove_AcceleratorKeyPressed,
-                                     guarded([](View* self, ICoreWebView2Controller*,
-                                                ICoreWebView2AcceleratorKeyPressedEventArgs* a) {
-                                       return self->key_pressed(a);
-                                     })));
+  registrations_.push_back(
+      subscribe(controller_, &ICoreWebView2Controller::add_AcceleratorKeyPressed,
+                &ICoreWebView2Controller::remove_AcceleratorKeyPressed,
+                guarded([](View* self, ICoreWebView2Controller*, ICoreWebView2AcceleratorKeyPressedEventArgs* a) {
+                  return self->key_pressed(a);
+                })));
   if (page_window_) {
-    registrations_.push_back(subscribe(
-        core_, &ICoreWebView2::add_WebResourceRequested, &ICoreWebView2::remove_WebResourceRequested,
-        guarded([](View* self, ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* a) {
-          return self->resource_requested(a);
-        })));
+    registrations_.push_back(
+        subscribe(core_, &ICoreWebView2::add_WebResourceRequested, &ICoreWebView2::remove_WebResourceRequested,
+                  guarded([](View* self, ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* a) {
+                    return self->resource_requested(a);
+                  })));
   }
-  registrations_.push_back(subscribe(core_.as<ICoreWebView2_18>(), &ICoreWebView2_18::add_LaunchingExternalUriScheme,
-                                     &ICoreWebView2_18::remove_LaunchingExternalUriScheme,
-                                     guarded([](View* self, ICoreWebView2*,
-                                                ICoreWebView2LaunchingExternalUriSchemeEventArgs* a) {
-                                       return self->external_scheme(a);
-                                     })));
+  registrations_.push_back(
+      subscribe(core_.as<ICoreWebView2_18>(), &ICoreWebView2_18::add_LaunchingExternalUriScheme,
+                &ICoreWebView2_18::remove_LaunchingExternalUriScheme,
+                guarded([](View* self, ICoreWebView2*, ICoreWebView2LaunchingExternalUriSchemeEventArgs* a) {
+                  return self->external_scheme(a);
+                })));
   // The engine's own certificate page would let the user go on to a server it cannot vouch
   // for; the load is cancelled and the program's failure page says why.
-  registrations_.push_back(subscribe(core_.as<ICoreWebView2_14>(), &ICoreWebView2_14::add_ServerCertificateErrorDetected,
-                                     &ICoreWebView2_14::remove_ServerCertificateErrorDetected,
-                                     guarded([](View*, ICoreWebView2*,
-                                                ICoreWebView2ServerCertificateErrorDetectedEventArgs* a) {
-                                       return a->put_Action(COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION_CANCEL);
-                                     })));
+  registrations_.push_back(
+      subscribe(core_.as<ICoreWebView2_14>(), &ICoreWebView2_14::add_ServerCertificateErrorDetected,
+                &ICoreWebView2_14::remove_ServerCertificateErrorDetected,
+                guarded([](View*, ICoreWebView2*, ICoreWebView2ServerCertificateErrorDetectedEventArgs* a) {
+                  return a->put_Action(COREWEBVIEW2_SERVER_CERTIFICATE_ERROR_ACTION_CANCEL);
+                })));
 }
 
 void View::when_ready(std::function<void()> action) {
@@ -200,11 +200,11 @@ void View::end_controller() {
 }
 
 void View::defer(std::function<void()> action) {
-  deferred_.post([generation = std::weak_ptr<std::uint64_t>(generation_), expected = *generation_,
-                  action = std::move(action)] {
-    const auto current = generation.lock();
-    if (current && *current == expected) action();
-  });
+  deferred_.post(
+      [generation = std::weak_ptr<std::uint64_t>(generation_), expected = *generation_, action = std::move(action)] {
+        const auto current = generation.lock();
+        if (current && *current == expected) action();
+      });
 }
 
 void View::navigate(std::string_view url) {
@@ -235,14 +235,13 @@ void View::evaluate_in_program_world(std::string script) {
     const std::wstring text = platform::wide_from_utf8(params.dump());
     (void)core_->CallDevToolsProtocolMethod(
         method, text.c_str(),
-        handler<ICoreWebView2CallDevToolsProtocolMethodCompletedHandler>(
-            guarded([then](View*, HRESULT result, LPCWSTR answer) {
-              if (FAILED(result) || answer == nullptr) return S_OK;
-              const auto parsed = nlohmann::json::parse(platform::utf8_from_wide(answer), nullptr, false);
-              if (!parsed.is_discarded()) then(parsed);
-              return S_OK;
-            }))
-            .get());
+        handler<ICoreWebView2CallDevToolsProtocolMethodCompletedHandler>(guarded([then](View*, HRESULT result,
+                                                                                        LPCWSTR answer) {
+          if (FAILED(result) || answer == nullptr) return S_OK;
+          const auto parsed = nlohmann::json::parse(platform::utf8_from_wide(answer), nullptr, false);
+          if (!parsed.is_discarded()) then(parsed);
+          return S_OK;
+        })).get());
   };
   call(L"Page.getFrameTree", nlohmann::json::object(), [this, call, script](const nlohmann::json& tree) {
     const auto frame = tree.value(nlohmann::json::json_pointer("/frameTree/frame/id"), std::string());
@@ -314,12 +313,12 @@ HRESULT View::navigation_starting(ICoreWebView2NavigationStartingEventArgs* args
     return S_OK;
   }
   std::string scheme;
-  const shell::NavigationRequest request = navigation_request(
-      {.uri = uri,
-       .user_initiated = flag(args, &ICoreWebView2NavigationStartingEventArgs::get_IsUserInitiated),
-       .redirected = redirected,
-       .program_started = program_started},
-      page_window_, events_.server_address(), shown_address(), scheme);
+  const shell::NavigationRequest request =
+      navigation_request({.uri = uri,
+                          .user_initiated = flag(args, &ICoreWebView2NavigationStartingEventArgs::get_IsUserInitiated),
+                          .redirected = redirected,
+                          .program_started = program_started},
+                         page_window_, events_.server_address(), shown_address(), scheme);
   const shell::NavigationVerdict verdict = shell::decide_navigation(request);
   if (verdict != shell::NavigationVerdict::stay) {
     (void)args->put_Cancel(TRUE);
@@ -345,11 +344,11 @@ HRESULT View::new_window_requested(ICoreWebView2NewWindowRequestedEventArgs* arg
   (void)args->put_Handled(TRUE);
   const std::string uri = text_of([args](LPWSTR* out) { return args->get_Uri(out); });
   std::string scheme;
-  const shell::NavigationRequest request = navigation_request(
-      {.uri = uri,
-       .kind = shell::NavigationKind::new_window,
-       .user_initiated = flag(args, &ICoreWebView2NewWindowRequestedEventArgs::get_IsUserInitiated)},
-      page_window_, events_.server_address(), shown_address(), scheme);
+  const shell::NavigationRequest request =
+      navigation_request({.uri = uri,
+                          .kind = shell::NavigationKind::new_window,
+                          .user_initiated = flag(args, &ICoreWebView2NewWindowRequestedEventArgs::get_IsUserInitiated)},
+                         page_window_, events_.server_address(), shown_address(), scheme);
   if (shell::decide_navigation(request) == shell::NavigationVerdict::outside) {
     defer([this, uri] { events_.hand_to_desktop(uri); });
   }
@@ -385,7 +384,8 @@ HRESULT View::web_message(ICoreWebView2WebMessageReceivedEventArgs* args) {
     const std::string reply = events_.page_message(origin, message);
     // The reply goes to the document that asked, if it is still there: the engine drops it after
     // a navigation.
-    if (core_) (void)core_->PostWebMessageAsJson(platform::wide_from_utf8(shell::numbered_reply(number, reply)).c_str());
+    if (core_)
+      (void)core_->PostWebMessageAsJson(platform::wide_from_utf8(shell::numbered_reply(number, reply)).c_str());
   });
   return S_OK;
 }
@@ -398,12 +398,13 @@ HRESULT View::resource_requested(ICoreWebView2WebResourceRequestedEventArgs* arg
   auto parsed = url::parse(uri);
   if (!parsed) return S_OK;
   const assets::AssetResponse found = events_.app_request(parsed->pathname());
-  ComPtr<IStream> body = ComPtr<IStream>::adopt(
-      SHCreateMemStream(found.body.data(), static_cast<UINT>(found.body.size())));
+  ComPtr<IStream> body =
+      ComPtr<IStream>::adopt(SHCreateMemStream(found.body.data(), static_cast<UINT>(found.body.size())));
   if (!body) return S_OK;
   const std::wstring headers = platform::wide_from_utf8("Content-Type: " + found.content_type);
   ComPtr<ICoreWebView2WebResourceResponse> response;
-  if (SUCCEEDED(environments_->current()->CreateWebResourceResponse(body.get(), 200, L"OK", headers.c_str(), response.put()))) {
+  if (SUCCEEDED(environments_->current()->CreateWebResourceResponse(body.get(), 200, L"OK", headers.c_str(),
+                                                                    response.put()))) {
     (void)args->put_Response(response.get());
   }
   return S_OK;
