@@ -242,4 +242,9 @@ void ShellWindow::hand_to_desktop(std::string_view uri) { host_.hand_to_desktop(
 
 void ShellWindow::reload_keys_pressed() { host_.reload_keys_pressed(label_); }
 
+void ShellWindow::menu_key_pressed() {
+  // As if F10 had reached the window itself: the menu bar's first menu is selected.
+  if (GetMenu(window_) != nullptr) PostMessageW(window_, WM_SYSCOMMAND, SC_KEYMENU, 0);
+}
+
 }  // namespace ivro::shell::win32

@@ -59,6 +59,7 @@ class ShellWindow final : public NativeWindow, private WebViewEvents {
   std::string failure_page(const LoadFailure& failure) override;
   void hand_to_desktop(std::string_view uri) override;
   void reload_keys_pressed() override;
+  void menu_key_pressed() override;
 
   WindowHost& host_;
   const assets::AssetTable& assets_;

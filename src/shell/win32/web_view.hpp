@@ -33,6 +33,8 @@ class WebViewEvents {
   virtual void hand_to_desktop(std::string_view uri) = 0;
   // F5 or Ctrl+R in a window on the server.
   virtual void reload_keys_pressed() = 0;
+  // F10 while the page had the keyboard: the window's menu bar takes it.
+  virtual void menu_key_pressed() = 0;
 
  protected:
   WebViewEvents() = default;

@@ -23,6 +23,7 @@ class RecordingEvents final : public shell::win32::WebViewEvents {
   std::vector<std::string> desktop;
   std::vector<shell::LoadFailure> failures;
   int reload_keys = 0;
+  int menu_keys = 0;
   std::string server = "https://ivro.example:8443/";
 
   std::string page_message(shell::OriginClass origin, std::string_view message) override;
@@ -31,6 +32,7 @@ class RecordingEvents final : public shell::win32::WebViewEvents {
   std::string failure_page(const shell::LoadFailure& failure) override;
   void hand_to_desktop(std::string_view uri) override { desktop.emplace_back(uri); }
   void reload_keys_pressed() override { ++reload_keys; }
+  void menu_key_pressed() override { ++menu_keys; }
 };
 
 // A window with the binding's web view on the fake engine, COM set up as the program does.

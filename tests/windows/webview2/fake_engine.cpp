@@ -202,9 +202,9 @@ class ProcessFailedArgs final
 
 class KeyArgs final : public ComObject<KeyArgs, NotImplemented<ICoreWebView2AcceleratorKeyPressedEventArgs>> {
  public:
-  explicit KeyArgs(UINT key) : key_(key) {}
+  KeyArgs(UINT key, COREWEBVIEW2_KEY_EVENT_KIND kind) : key_(key), kind_(kind) {}
   HRESULT STDMETHODCALLTYPE get_KeyEventKind(COREWEBVIEW2_KEY_EVENT_KIND* kind) override {
-    return (*kind = COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN, S_OK);
+    return (*kind = kind_, S_OK);
   }
   HRESULT STDMETHODCALLTYPE get_VirtualKey(UINT* key) override { return (*key = key_, S_OK); }
   HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override { return (handled_ = handled, S_OK); }
@@ -212,6 +212,7 @@ class KeyArgs final : public ComObject<KeyArgs, NotImplemented<ICoreWebView2Acce
 
  private:
   UINT key_;
+  COREWEBVIEW2_KEY_EVENT_KIND kind_;
 };
 
 class FakeEnvironment final : public ComObject<FakeEnvironment, NotImplemented<ICoreWebView2Environment>> {
@@ -466,8 +467,8 @@ HRESULT FakeWebView::AddWebResourceRequestedFilterWithRequestSourceKinds(
 
 FakeController::FakeController(HWND parent) : parent(parent), web_view(FakeWebView::make()) {}
 
-bool FakeController::key(UINT virtual_key) {
-  auto args = KeyArgs::make(virtual_key);
+bool FakeController::key(UINT virtual_key, COREWEBVIEW2_KEY_EVENT_KIND kind) {
+  auto args = KeyArgs::make(virtual_key, kind);
   keys_.raise(static_cast<ICoreWebView2Controller*>(this), args.get());
   return args->handled_ != FALSE;
 }

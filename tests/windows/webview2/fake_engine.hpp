@@ -211,7 +211,7 @@ class FakeController final
   bool is_closed = false;
 
   // A key the user typed while the page had the focus; whether the binding handled it.
-  bool key(UINT virtual_key);
+  bool key(UINT virtual_key, COREWEBVIEW2_KEY_EVENT_KIND kind = COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN);
 
   HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** core) override;
   HRESULT STDMETHODCALLTYPE put_Bounds(RECT value) override;

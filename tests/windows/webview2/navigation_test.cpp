@@ -217,6 +217,13 @@ TEST_F(BindingTest, ReloadKeysTakeTheProgramsPathInTheServerWindowOnly) {
   ASSERT_TRUE(pump_until([this] { return events_.reload_keys == 1; }));
 }
 
+TEST_F(BindingTest, F10GoesToTheWindowsMenuBarBeforeThePage) {
+  (void)open_server_window();
+  EXPECT_TRUE(engine_.controllers.back()->key(VK_F10, COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN));
+  ASSERT_TRUE(pump_until([this] { return events_.menu_keys == 1; }));
+  EXPECT_EQ(events_.reload_keys, 0);
+}
+
 TEST_F(BindingTest, ReloadKeysDoNothingInAPageWindow) {
   FakeWebView& view = open_view(true);
   EXPECT_TRUE(engine_.controllers.back()->key(VK_F5));

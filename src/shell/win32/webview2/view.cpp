@@ -460,6 +460,12 @@ HRESULT View::key_pressed(ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
   (void)args->get_KeyEventKind(&kind);
   (void)args->get_VirtualKey(&key);
   const bool control = GetKeyState(VK_CONTROL) < 0;
+  // F10 reaches the engine as a system key; the menu bar is the window's, never the page's.
+  if (kind == COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN && key == VK_F10) {
+    (void)args->put_Handled(TRUE);
+    defer([this] { events_.menu_key_pressed(); });
+    return S_OK;
+  }
   const bool reload = kind == COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN && (key == VK_F5 || (control && key == 'R'));
   if (!reload) return S_OK;
   // A reload goes through the program's own path (the stored server after a failure); the
