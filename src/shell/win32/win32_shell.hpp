@@ -8,6 +8,7 @@
 #include "platform/windows/handle.hpp"
 #include "shell/app_builder.hpp"
 #include "shell/app_context.hpp"
+#include "shell/win32/single_instance.hpp"
 #include "shell/win32/web_view.hpp"
 #include "shell/window_set.hpp"
 
@@ -26,6 +27,8 @@ class Win32Shell final : public WindowSet {
 
   // Runs the setup step once, then the event loop until quit or until the last window closes.
   [[nodiscard]] std::expected<void, std::string> run();
+  // Brings the program's window that the user used last to the front.
+  void present_last_used() const;
 
  protected:
   std::expected<std::unique_ptr<NativeWindow>, std::string> make_window(shell::WindowHost& host,
@@ -46,8 +49,10 @@ class Win32Shell final : public WindowSet {
   bool loop_running_ = false;
 };
 
-// Runs the application on `engine`: what run_application does once it has found the system's.
+// Runs the application on `engine` as the session's one program: what run_application does
+// once it holds the session and has found the system's engine.
 [[nodiscard]] std::expected<void, std::string> run_with_engine(AppBuilder builder, AppContext context,
-                                                               std::unique_ptr<WebViewEngine> engine);
+                                                               std::unique_ptr<WebViewEngine> engine,
+                                                               SingleInstance& instance);
 
 }  // namespace ivro::shell::win32
