@@ -117,7 +117,6 @@ LRESULT CALLBACK SingleInstance::Hold::receive(HWND window, UINT message, WPARAM
 
 SingleInstance::SingleInstance(std::unique_ptr<Hold> hold) : hold_(std::move(hold)) {}
 SingleInstance::SingleInstance(SingleInstance&&) noexcept = default;
-SingleInstance& SingleInstance::operator=(SingleInstance&&) noexcept = default;
 SingleInstance::~SingleInstance() = default;
 
 SingleInstance::Answering SingleInstance::answer_with(std::function<void()> activate) {

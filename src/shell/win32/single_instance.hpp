@@ -16,7 +16,6 @@ class SingleInstance {
 
  public:
   SingleInstance(SingleInstance&&) noexcept;
-  SingleInstance& operator=(SingleInstance&&) noexcept;
   ~SingleInstance();
 
   // While it lives, a later start's request runs `activate`, from the event loop of this thread;
