@@ -9,6 +9,7 @@
 #include "platform/windows/handle.hpp"
 #include "shell/app_builder.hpp"
 #include "shell/app_context.hpp"
+#include "shell/win32/single_instance.hpp"
 #include "shell/win32/web_view.hpp"
 #include "shell/window_set.hpp"
 
@@ -27,6 +28,8 @@ class Win32Shell final : public WindowSet {
 
   // Runs the setup step once, then the event loop until quit or until the last window closes.
   [[nodiscard]] std::expected<void, std::string> run();
+  // Brings the program's window that the user used last to the front.
+  void present_last_used() const;
 
  protected:
   std::expected<std::unique_ptr<NativeWindow>, std::string> make_window(shell::WindowHost& host,
@@ -50,9 +53,10 @@ class Win32Shell final : public WindowSet {
 // Opens a web view engine; called once COM is set up on the thread that runs the windows.
 using EngineOpener = std::function<std::expected<std::unique_ptr<WebViewEngine>, std::string>()>;
 
-// Runs the application on the engine `open_engine` gives: what run_application does with the
-// system's.
+// Runs the application on the engine `open_engine` gives, as the session's one program: what
+// run_application does once it holds the session.
 [[nodiscard]] std::expected<void, std::string> run_with_engine(AppBuilder builder, AppContext context,
-                                                               const EngineOpener& open_engine);
+                                                               const EngineOpener& open_engine,
+                                                               SingleInstance& instance);
 
 }  // namespace ivro::shell::win32
