@@ -3,11 +3,11 @@
 #include <objbase.h>
 #include <shlwapi.h>
 
-#include <cwchar>
 #include <deque>
 #include <functional>
 
 #include "platform/wide_text.hpp"
+#include "shell/win32/webview2/co_task_text.hpp"
 
 namespace ivro::testing {
 namespace {
@@ -18,19 +18,10 @@ using webview2::NotImplemented;
 FakeEngine* current_engine = nullptr;
 
 HRESULT copy_out(const std::string& text, LPWSTR* out) {
-  if (out == nullptr) return E_POINTER;
-  const std::wstring wide = platform::wide_from_utf8(text);
-  *out = static_cast<LPWSTR>(CoTaskMemAlloc((wide.size() + 1) * sizeof(wchar_t)));
-  if (*out == nullptr) return E_OUTOFMEMORY;
-  std::wmemcpy(*out, wide.c_str(), wide.size() + 1);
-  return S_OK;
+  return webview2::copy_to_task_memory(platform::wide_from_utf8(text), out);
 }
 
-std::string taken(LPWSTR text) {
-  std::string result = text == nullptr ? std::string() : platform::utf8_from_wide(text);
-  CoTaskMemFree(text);
-  return result;
-}
+std::string taken(LPWSTR text) { return webview2::take_from_task_memory(text); }
 
 std::string narrow(LPCWSTR text) { return text == nullptr ? std::string() : platform::utf8_from_wide(text); }
 

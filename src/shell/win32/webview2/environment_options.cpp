@@ -1,23 +1,14 @@
 #include "environment_options.hpp"
 
+#include "co_task_text.hpp"
+
 #include <objbase.h>
 
-#include <cwchar>
 #include <string>
 #include <vector>
 
 namespace ivro::webview2 {
 namespace {
-
-// A copy the caller frees with CoTaskMemFree, as the interfaces' getters hand out strings.
-HRESULT copy_out(const std::wstring& text, LPWSTR* out) {
-  if (out == nullptr) return E_POINTER;
-  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  *out = static_cast<LPWSTR>(CoTaskMemAlloc(bytes));
-  if (*out == nullptr) return E_OUTOFMEMORY;
-  std::wmemcpy(*out, text.c_str(), text.size() + 1);
-  return S_OK;
-}
 
 HRESULT copy_in(LPCWSTR text, std::wstring& into) {
   into = text == nullptr ? std::wstring() : std::wstring(text);
@@ -29,7 +20,7 @@ class SchemeRegistration final
  public:
   explicit SchemeRegistration(std::wstring name) : name_(std::move(name)) {}
 
-  HRESULT STDMETHODCALLTYPE get_SchemeName(LPWSTR* name) override { return copy_out(name_, name); }
+  HRESULT STDMETHODCALLTYPE get_SchemeName(LPWSTR* name) override { return copy_to_task_memory(name_, name); }
   HRESULT STDMETHODCALLTYPE get_TreatAsSecure(BOOL* secure) override {
     if (secure == nullptr) return E_POINTER;
     *secure = TRUE;
@@ -57,15 +48,15 @@ class EnvironmentOptions final : public ComObject<EnvironmentOptions, NotImpleme
   EnvironmentOptions() { schemes_.push_back(SchemeRegistration::make(L"ivro")); }
 
   HRESULT STDMETHODCALLTYPE get_AdditionalBrowserArguments(LPWSTR* value) override {
-    return copy_out(arguments_, value);
+    return copy_to_task_memory(arguments_, value);
   }
   HRESULT STDMETHODCALLTYPE put_AdditionalBrowserArguments(LPCWSTR value) override {
     return copy_in(value, arguments_);
   }
-  HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override { return copy_out(language_, value); }
+  HRESULT STDMETHODCALLTYPE get_Language(LPWSTR* value) override { return copy_to_task_memory(language_, value); }
   HRESULT STDMETHODCALLTYPE put_Language(LPCWSTR value) override { return copy_in(value, language_); }
   HRESULT STDMETHODCALLTYPE get_TargetCompatibleBrowserVersion(LPWSTR* value) override {
-    return copy_out(target_version_, value);
+    return copy_to_task_memory(target_version_, value);
   }
   HRESULT STDMETHODCALLTYPE put_TargetCompatibleBrowserVersion(LPCWSTR value) override {
     return copy_in(value, target_version_);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <variant>
 
+#include "co_task_text.hpp"
 #include "core/url/url.hpp"
 #include "load_error.hpp"
 #include "navigation_request.hpp"
@@ -29,10 +30,8 @@ constexpr std::string_view program_world = "ivro-program";
 template <class Getter>
 std::string text_of(Getter getter) {
   LPWSTR text = nullptr;
-  std::string result;
-  if (SUCCEEDED(getter(&text)) && text != nullptr) result = platform::utf8_from_wide(text);
-  CoTaskMemFree(text);
-  return result;
+  if (FAILED(getter(&text))) return {};
+  return take_from_task_memory(text);
 }
 
 template <class Object, class Owner>
