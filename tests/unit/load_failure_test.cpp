@@ -125,7 +125,7 @@ TEST(LoadFailure, ReintentarGoesBackToTheServersPageThatFailedElseToTheServer) {
 
 TEST(LoadFailure, EachPageGetsATokenOfItsOwn) {
   std::set<std::string> tokens;
-  for (int page = 0; page < 64; ++page) {
+  for (int shown = 0; shown < 64; ++shown) {
     const std::string token = new_failure_token();
     EXPECT_EQ(token.size(), 32U);
     EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos) << token;

@@ -9,6 +9,7 @@ import html
 import http.server
 import json
 import secrets
+import socket
 import ssl
 import sys
 import threading
@@ -138,6 +139,32 @@ class Request:
 
 
 class _HTTPServer(http.server.ThreadingHTTPServer):
+    def __init__(self, *args):
+        self._connections = set()
+        self._connections_lock = threading.Lock()
+        super().__init__(*args)
+
+    def process_request(self, request, client_address):
+        with self._connections_lock:
+            self._connections.add(request)
+        super().process_request(request, client_address)
+
+    def shutdown_request(self, request):
+        with self._connections_lock:
+            self._connections.discard(request)
+        super().shutdown_request(request)
+
+    def drop_connections(self):
+        """Hangs up on the clients still connected (a web view keeps its connections for the
+        next request), as a server that has gone does."""
+        with self._connections_lock:
+            connections = list(self._connections)
+        for connection in connections:
+            try:
+                connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
     def handle_error(self, request, client_address):
         # A client that drops its connection (the web view does after a body cut short) is
         # no fault of the server's.
@@ -186,6 +213,7 @@ class StandInServer:
     def stop(self):
         self._httpd.shutdown()
         self._httpd.server_close()
+        self._httpd.drop_connections()
         self._thread.join(timeout=10)
 
     # -- observation ---------------------------------------------------------------------
