@@ -14,7 +14,8 @@ enum class FailureKind {
   server_not_found,
   bad_certificate,
   page_stopped,
-  // The TLS handshake failed, and the same host and port answer plain http.
+  // https failed at the connection (the TLS handshake, or a connection refused or dropped),
+  // and the same host and port answer plain http.
   plain_http,
 };
 
