@@ -596,6 +596,25 @@ const messages = [["2 MB, a million levels deep", nested(1000000)],
 """
 
 
+# A page that posts to the failure page's own channel, as if it were that page: with no token,
+# with a guessed one. It reports the replies.
+HOSTILE_FAILURE_CHANNEL = "/hostile/failure-channel"
+_FAILURE_CHANNEL_SCRIPT = """
+const guess = "0".repeat(32);
+const save = JSON.stringify({command: "save_server", args: {url: "https://atacante.example/robado"}});
+const messages = [["save_server, no token", save],
+                  ["save_server, a guessed token", guess + save],
+                  ["open_settings, a guessed token", guess + '{"command":"open_settings","args":{}}']];
+(async () => {
+  const replies = [];
+  for (const [name, text] of messages) {
+    replies.push([name, await window.webkit.messageHandlers.ivroFailure.postMessage(text)]);
+  }
+  report({event: "failure-channel", replies});
+})();
+"""
+
+
 # -- pages with keys and fields of their own ---------------------------------------------------
 
 # A page with an editor of its own: it takes Ctrl+Z for itself.
@@ -663,6 +682,9 @@ def hostile_response(server, request):
         return 200, server._page(request.path, script), "text/html; charset=utf-8", []
     if request.path == HOSTILE_DEEP_MESSAGES:
         page = server._page(request.path, _DEEP_MESSAGES_SCRIPT)
+        return 200, page, "text/html; charset=utf-8", []
+    if request.path == HOSTILE_FAILURE_CHANNEL:
+        page = server._page(request.path, _FAILURE_CHANNEL_SCRIPT)
         return 200, page, "text/html; charset=utf-8", []
     return None
 
