@@ -135,6 +135,8 @@ TEST_P(LoadFailureTest, ShowsTheProgramsFailurePageForTheAddress) {
   EXPECT_EQ(events_.failures[0].kind, GetParam().kind);
   EXPECT_EQ(events_.failures[0].address, events_.server);
   EXPECT_EQ(events_.failures[0].server, events_.server);
+  // "Reintentar" goes back to the server's page that failed.
+  EXPECT_EQ(events_.failures[0].retry, events_.server);
   EXPECT_EQ(view.navigations.back(), "<string><p>fallo</p>");
   // The failure page itself is let in, and it is no failure of its own.
   ASSERT_TRUE(pump_until([&view] { return view.source() == "about:blank"; }));

@@ -475,7 +475,9 @@ HRESULT View::key_pressed(ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
 }
 
 void View::show_failure(const shell::LoadFailure& failure) {
-  const std::string document = events_.failure_page(failure);
+  shell::LoadFailure shown = failure;
+  shown.retry = shell::retry_address(shown.address, shown.server);
+  const std::string document = events_.failure_page(shown);
   if (document.empty() || !core_) return;
   failure_document_expected_ = true;
   failure_shown_ = true;
