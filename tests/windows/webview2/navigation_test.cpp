@@ -134,7 +134,6 @@ TEST_P(LoadFailureTest, ShowsTheProgramsFailurePageForTheAddress) {
   ASSERT_TRUE(pump_until([this] { return !events_.failures.empty(); }));
   EXPECT_EQ(events_.failures[0].kind, GetParam().kind);
   EXPECT_EQ(events_.failures[0].address, events_.server);
-  EXPECT_EQ(events_.failures[0].server, events_.server);
   // "Reintentar" goes back to the server's page that failed.
   EXPECT_EQ(events_.failures[0].retry, events_.server);
   EXPECT_EQ(view.navigations.back(), "<string><p>fallo</p>");

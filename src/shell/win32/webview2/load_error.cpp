@@ -11,7 +11,7 @@ std::optional<shell::LoadFailure> failure_for(COREWEBVIEW2_WEB_ERROR_STATUS stat
                                               const std::string& server) {
   shell::LoadFailure failure;
   failure.address = address;
-  failure.server = server;
+  failure.retry = shell::retry_address(address, server);
   std::optional<CertificateProblem> problem;
   switch (status) {
     case COREWEBVIEW2_WEB_ERROR_STATUS_OPERATION_CANCELED:

@@ -281,11 +281,7 @@ void View::browser_ended() {
   // Every controller of the old environment is closed: the window gets a new one from a new
   // environment, with its page again (a page window) or the failure page that says the server's
   // page stopped.
-  shell::LoadFailure failure;
-  failure.kind = shell::FailureKind::page_stopped;
-  failure.address = shown_address();
-  failure.server = events_.server_address();
-  if (failure.address.empty()) failure.address = failure.server;
+  const shell::LoadFailure failure = page_stopped();
   end_controller();
   environments_->renew([this, generation = std::weak_ptr<std::uint64_t>(generation_), failure] {
     if (generation.expired()) return;
@@ -444,11 +440,7 @@ HRESULT View::process_failed(ICoreWebView2ProcessFailedEventArgs* args) {
   if (page_window_) {
     defer([this] { (void)core_->Reload(); });
   } else {
-    shell::LoadFailure failure;
-    failure.kind = shell::FailureKind::page_stopped;
-    failure.address = shown_address();
-    failure.server = events_.server_address();
-    defer([this, failure = std::move(failure)] { show_failure(failure); });
+    defer([this, failure = page_stopped()] { show_failure(failure); });
   }
   return S_OK;
 }
@@ -474,10 +466,18 @@ HRESULT View::key_pressed(ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
   return S_OK;
 }
 
+shell::LoadFailure View::page_stopped() const {
+  shell::LoadFailure failure;
+  failure.kind = shell::FailureKind::page_stopped;
+  failure.address = shown_address();
+  const std::string server = events_.server_address();
+  if (failure.address.empty()) failure.address = server;
+  failure.retry = shell::retry_address(failure.address, server);
+  return failure;
+}
+
 void View::show_failure(const shell::LoadFailure& failure) {
-  shell::LoadFailure shown = failure;
-  shown.retry = shell::retry_address(shown.address, shown.server);
-  const std::string document = events_.failure_page(shown);
+  const std::string document = events_.failure_page(failure);
   if (document.empty() || !core_) return;
   failure_document_expected_ = true;
   failure_shown_ = true;

@@ -67,6 +67,8 @@ class View final : public shell::win32::WebView {
   void goal_missed();
   void browser_ended();
   void show_failure(const shell::LoadFailure& failure);
+  // The failure that stands in for the shown page when the engine's process under it ended.
+  [[nodiscard]] shell::LoadFailure page_stopped() const;
   [[nodiscard]] std::string shown_address() const;
 
   std::shared_ptr<EnvironmentSource> environments_;
