@@ -125,5 +125,27 @@ INSTANTIATE_TEST_SUITE_P(Table, DownloadFolder,
                                            FolderCase{"/home/ana/Descargas", "/home/ana/Descargas"},
                                            FolderCase{"/srv/compartido/bajadas", "/srv/compartido/bajadas"}));
 
+// A transfer that failed before the server named the file is still told by the name its
+// address gives it, never by the placeholder when there is one.
+TEST(DownloadNameFromPath, IsTheLastSegmentOfTheAddress) {
+  const struct {
+    const char* path;
+    const char* name;
+  } cases[] = {
+      {"/informes/ventas.pdf", "ventas.pdf"},
+      {"/informes/ventas%202024.pdf", "ventas 2024.pdf"},
+      {"/informes/a%C3%B1o.csv", "año.csv"},
+      {"/download/informe%2Fsecreto.pdf", "secreto.pdf"},
+      {"/x/%2E%2E%2F.bashrc", "bashrc"},
+      {"/x/%0A%1Bnota.txt", "nota.txt"},
+      {"/descargas/50%", "50%"},
+      {"/descargas/%zz.txt", "%zz.txt"},
+      {"/informes/", "descarga"},
+      {"", "descarga"},
+      {"/", "descarga"},
+  };
+  for (const auto& test : cases) EXPECT_EQ(download_name_from_path(test.path), test.name) << test.path;
+}
+
 }  // namespace
 }  // namespace ivro

@@ -90,6 +90,28 @@ std::string shortened(std::string name) {
 
 std::filesystem::path as_folder(const std::filesystem::path& path) { return (path / "").lexically_normal(); }
 
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  const char lower = ascii::to_lower(c);
+  if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
+  return -1;
+}
+
+// "%41" as "A"; a "%" without two hexadecimal digits after it stays as it is, as in URLs.
+std::string percent_decoded(std::string_view text) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
+      decoded += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+      i += 2;
+    } else {
+      decoded += text[i];
+    }
+  }
+  return decoded;
+}
+
 }  // namespace
 
 std::string plain_download_name(std::string_view suggested) {
@@ -97,6 +119,12 @@ std::string plain_download_name(std::string_view suggested) {
   std::string name = shortened(std::string(without_leading_dots(filtered)));
   if (name.empty()) return std::string(fallback_download_name);
   return name;
+}
+
+std::string download_name_from_path(std::string_view path) {
+  const std::size_t separator = path.find_last_of('/');
+  const std::string_view segment = separator == std::string_view::npos ? path : path.substr(separator + 1);
+  return plain_download_name(percent_decoded(segment));
 }
 
 std::string numbered_download_name(std::string_view plain, unsigned number) {

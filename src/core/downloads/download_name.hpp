@@ -28,6 +28,12 @@ inline constexpr std::size_t longest_download_name = 200;
 // - fallback_download_name when nothing is left.
 [[nodiscard]] std::string plain_download_name(std::string_view suggested);
 
+// The name a download takes from its address when the server has suggested none (the
+// transfer failed before its answer came): the last segment of the address's `path`, with its
+// percent-escapes decoded, made plain as above. A link to ".../informes/ventas%202024.pdf"
+// gives "ventas 2024.pdf"; a path that ends in "/" gives fallback_download_name.
+[[nodiscard]] std::string download_name_from_path(std::string_view path);
+
 // The name with a number that tells it apart from a file already there: "informe (1).pdf"
 // for number 1, the name itself for number 0. The number goes before the extension: the
 // last ".something" without white space, or ".tar.something" as one, so that a compressed
