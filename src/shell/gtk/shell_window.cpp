@@ -8,6 +8,7 @@
 #include "shell/bridge_protocol.hpp"
 #include "shell/gtk/app_scheme.hpp"
 #include "shell/gtk/callback_cast.hpp"
+#include "shell/gtk/context_menu.hpp"
 #include "shell/gtk/page_first_window.hpp"
 #include "shell/gtk/spelling.hpp"
 
@@ -66,6 +67,7 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
   navigation_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), app_page_, server_, assets,
                       [this](const char* uri) { host_.hand_to_desktop(label_, uri); });
   enable_spell_checking_on_first_key(WEBKIT_WEB_VIEW(web_view_.get()));
+  leave_out_untranslated_items(WEBKIT_WEB_VIEW(web_view_.get()));
   permissions_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), GTK_WINDOW(window_.get()), server_);
   install_bridge(content_manager_.get(), label_);
   const std::string bridge_signal = "script-message-with-reply-received::" + std::string(bridge_channel);
@@ -75,6 +77,8 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
   GtkWindow* window = GTK_WINDOW(window_.get());
   gtk_window_set_title(window, title_.c_str());
   gtk_window_set_resizable(window, options.resizable ? TRUE : FALSE);
+  dialogs_.emplace(window, WEBKIT_WEB_VIEW(web_view_.get()));
+  program_message_.emplace(window, content_manager_.get(), program_script_world);
 
   gtk_box_pack_end(GTK_BOX(layout_.get()), download_bar_.widget(), FALSE, FALSE, 0);
   gtk_box_pack_end(GTK_BOX(layout_.get()), web_view_.get(), TRUE, TRUE, 0);
@@ -112,6 +116,7 @@ ShellWindow::~ShellWindow() {
   // First: whoever waits for the page's answer hears it now, and may ask for a close that no
   // longer matters.
   question_.reset();
+  dialogs_.reset();
   closing_.reset();
   delete_connection_.reset();
   if (pending_close_ != 0) g_source_remove(pending_close_);
@@ -155,6 +160,8 @@ void ShellWindow::request_close() {
 }
 
 void ShellWindow::ask_page_to_close(PageClosing::Answer answer) {
+  // A dialog of the page would keep it from answering until the deadline.
+  dialogs_->dismiss();
   if (!closing_ || page_agreed_to_close_) {
     answer(true);
     return;
@@ -168,6 +175,7 @@ gboolean ShellWindow::on_delete(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpoi
   auto* window = static_cast<ShellWindow*>(self);
   if (window->page_agreed_to_close_) return FALSE;
   try {
+    window->dialogs_->dismiss();
     if (window->question_->open()) {
       window->question_->present();
       return TRUE;
@@ -194,6 +202,9 @@ void ShellWindow::run_script(std::string_view script, const ScriptNavigation& na
   if (const auto* address = std::get_if<LoadAddress>(&navigation); address != nullptr && !app_page_) {
     server_ = address->url;
   }
+  // Leaving or reloading the page ends a dialog it has open, as in a browser; the page's script
+  // goes on and the navigation with it.
+  if (!std::holds_alternative<std::monostate>(navigation)) dialogs_->dismiss();
   // The failure page stands in for an address that did not load; reloading it means trying
   // the server again, not the page.
   if (std::holds_alternative<ReloadPage>(navigation) && navigation_->failure_shown()) {
@@ -202,8 +213,9 @@ void ShellWindow::run_script(std::string_view script, const ScriptNavigation& na
     return;
   }
   // Not waited for: without a callback the result, and any refusal, are dropped.
-  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(web_view_.get()), script.data(),
-                                      static_cast<gssize>(script.size()), program_script_world, nullptr, nullptr,
+  const std::string source = ProgramMessage::with_own_alert(script);
+  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(web_view_.get()), source.c_str(),
+                                      static_cast<gssize>(source.size()), program_script_world, nullptr, nullptr,
                                       nullptr, nullptr);
   navigation_->expect(navigation);
 }

@@ -15,8 +15,10 @@
 #include "shell/gtk/leave_page_question.hpp"
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/gtk/page_closing.hpp"
+#include "shell/gtk/page_dialogs.hpp"
 #include "shell/gtk/page_navigation.hpp"
 #include "shell/gtk/page_permissions.hpp"
+#include "shell/gtk/program_message.hpp"
 #include "shell/gtk/signal_connection.hpp"
 #include "shell/gtk/window_placement.hpp"
 #include "shell/native_window.hpp"
@@ -96,6 +98,8 @@ class ShellWindow final : public NativeWindow {
   // Only in a window on an outside address.
   std::optional<PageClosing> closing_;
   std::optional<LeavePageQuestion> question_;
+  std::optional<PageDialogs> dialogs_;
+  std::optional<ProgramMessage> program_message_;
   DownloadBar download_bar_;
   std::optional<WindowMenuBar> menu_;
   // Only in a window on an outside page.

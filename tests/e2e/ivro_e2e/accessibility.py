@@ -11,6 +11,7 @@ READER = HERE / "accessible_menus.py"
 DOWNLOAD_BAR_READER = HERE / "accessible_download_bar.py"
 DIALOG_READER = HERE / "accessible_dialogs.py"
 PAGE_READER = HERE / "accessible_page.py"
+POPUP_MENU_READER = HERE / "accessible_popup_menus.py"
 
 
 class AccessibilityBus(SessionBus):
@@ -38,6 +39,12 @@ class AccessibilityBus(SessionBus):
         """The open dialogs of process `pid` with their texts and buttons (see
         accessible_dialogs.py)."""
         return self._read(DIALOG_READER, pid)
+
+    def popup_menus_of(self, pid):
+        """The open pop-up menus of process `pid`, each the list of its entries (see
+        accessible_popup_menus.py)."""
+        return self._read(POPUP_MENU_READER, pid)
+
     def pages_of(self, pid):
         """The web page of each accessible window of process `pid`: its headings, texts and
         buttons (see accessible_page.py)."""

@@ -29,7 +29,10 @@ function report(record) {
   return fetch("/report", {method: "POST", headers: {"Content-Type": "application/json"},
                            body: JSON.stringify(stamped)});
 }
-// The program shows its version message through alert(): keep the text instead of a dialog.
+// An alert() of the page's own world reports its text instead of showing it: the program's
+// version message must never come this way. A page that wants the engine's dialog calls
+// engineAlert.
+const engineAlert = window.alert.bind(window);
 window.alert = (message) => { report({event: "alert", message: String(message)}); };
 """
 
@@ -615,8 +618,29 @@ field.addEventListener("input", () => {
 });
 """
 
+# A page that speaks to the user through the engine's dialogs, one per key typed into its field,
+# and reports each answer: "p" a prompt, "c" a confirm, "a" an alert, "b" ten alerts in a row,
+# as a page stuck in a loop does.
+DIALOGS_PAGE = "/dialogos"
+LOOP_ALERTS = 10
+_DIALOGS_SCRIPT = """
+const dialogs = {
+  p: () => prompt("Nombre del pedido", "Pedido 1042"),
+  c: () => confirm("¿Borrar el pedido 1042?"),
+  a: () => engineAlert("Pedido guardado."),
+  b: () => { for (let n = 1; n <= %d; n++) engineAlert("Aviso " + n + " de %d"); },
+};
+field.addEventListener("keydown", (event) => {
+  const open = dialogs[event.key];
+  if (!open) return;
+  event.preventDefault();
+  report({event: "answer", key: event.key, value: open()});
+});
+""" % (LOOP_ALERTS, LOOP_ALERTS)
+
 _PAGE_SCRIPTS = {OWN_UNDO_PAGE: _OWN_UNDO_SCRIPT, FIRST_PAGE: _GO_ON_SCRIPT,
-                 SPELLING_PAGE: _SPELLING_SCRIPT, UNSAVED_WORK_PAGE: _UNSAVED_WORK_SCRIPT}
+                 SPELLING_PAGE: _SPELLING_SCRIPT, UNSAVED_WORK_PAGE: _UNSAVED_WORK_SCRIPT,
+                 DIALOGS_PAGE: _DIALOGS_SCRIPT}
 
 
 def hostile_response(server, request):
