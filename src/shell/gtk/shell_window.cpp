@@ -82,6 +82,11 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
 
   gtk_box_pack_end(GTK_BOX(layout_.get()), download_bar_.widget(), FALSE, FALSE, 0);
   gtk_box_pack_end(GTK_BOX(layout_.get()), web_view_.get(), TRUE, TRUE, 0);
+  // Finding text is for the server's pages; the program's own page is a short form.
+  if (!app_page_) {
+    find_bar_.emplace(window, WEBKIT_WEB_VIEW(web_view_.get()), program_script_world);
+    gtk_box_pack_end(GTK_BOX(layout_.get()), find_bar_->widget(), FALSE, FALSE, 0);
+  }
   gtk_container_add(GTK_CONTAINER(window), layout_.get());
 
   destroy_connection_.emplace(window_.get(), "destroy", as_callback(&on_destroy), this);
@@ -121,6 +126,7 @@ ShellWindow::~ShellWindow() {
   delete_connection_.reset();
   if (pending_close_ != 0) g_source_remove(pending_close_);
   browsing_keys_.reset();
+  find_bar_.reset();
   // Its open questions go before the window they sit on.
   permissions_.reset();
   bridge_connection_.reset();

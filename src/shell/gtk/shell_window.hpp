@@ -11,6 +11,7 @@
 #include "core/assets/asset_table.hpp"
 #include "shell/gtk/browsing_keys.hpp"
 #include "shell/gtk/download_bar.hpp"
+#include "shell/gtk/find_bar.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/leave_page_question.hpp"
 #include "shell/gtk/menu_bar.hpp"
@@ -104,6 +105,7 @@ class ShellWindow final : public NativeWindow {
   std::optional<WindowMenuBar> menu_;
   // Only in a window on an outside page.
   std::optional<BrowsingKeys> browsing_keys_;
+  std::optional<FindBar> find_bar_;
 
   // Declared after the objects they are connected to, so they are disconnected first.
   std::optional<SignalConnection> destroy_connection_;

@@ -12,6 +12,7 @@ DOWNLOAD_BAR_READER = HERE / "accessible_download_bar.py"
 DIALOG_READER = HERE / "accessible_dialogs.py"
 PAGE_READER = HERE / "accessible_page.py"
 POPUP_MENU_READER = HERE / "accessible_popup_menus.py"
+FIND_BAR_READER = HERE / "accessible_find_bar.py"
 
 
 class AccessibilityBus(SessionBus):
@@ -44,6 +45,10 @@ class AccessibilityBus(SessionBus):
         """The open pop-up menus of process `pid`, each the list of its entries (see
         accessible_popup_menus.py)."""
         return self._read(POPUP_MENU_READER, pid)
+
+    def find_bars_of(self, pid):
+        """The find bar of each accessible window of process `pid` (see accessible_find_bar.py)."""
+        return self._read(FIND_BAR_READER, pid)
 
     def pages_of(self, pid):
         """The web page of each accessible window of process `pid`: its headings, texts and

@@ -638,7 +638,27 @@ field.addEventListener("keydown", (event) => {
 });
 """ % (LOOP_ALERTS, LOOP_ALERTS)
 
-_PAGE_SCRIPTS = {OWN_UNDO_PAGE: _OWN_UNDO_SCRIPT, FIRST_PAGE: _GO_ON_SCRIPT,
+# A page with one word three times, in letters of different case, each in a paragraph of its
+# own; it reports in which paragraph the selection is whenever it moves, as finding does.
+FIND_PAGE = "/buscar"
+FIND_WORD = "manzana"
+_FIND_SCRIPT = """
+const paragraphs = ["Una Manzana roja.", "Otra manzana verde.", "La última MANZANA."];
+paragraphs.forEach((text, index) => {
+  const paragraph = document.createElement("p");
+  paragraph.id = "parrafo-" + (index + 1);
+  paragraph.textContent = text;
+  document.body.append(paragraph);
+});
+document.addEventListener("selectionchange", () => {
+  const selection = document.getSelection();
+  const node = selection.rangeCount ? selection.getRangeAt(0).startContainer : null;
+  const paragraph = node && (node.nodeType === Node.TEXT_NODE ? node.parentElement : node).closest("p[id]");
+  report({event: "selection", text: selection.toString(), paragraph: paragraph ? paragraph.id : null});
+});
+"""
+
+_PAGE_SCRIPTS = {OWN_UNDO_PAGE: _OWN_UNDO_SCRIPT, FIRST_PAGE: _GO_ON_SCRIPT, FIND_PAGE: _FIND_SCRIPT,
                  SPELLING_PAGE: _SPELLING_SCRIPT, UNSAVED_WORK_PAGE: _UNSAVED_WORK_SCRIPT,
                  DIALOGS_PAGE: _DIALOGS_SCRIPT}
 
