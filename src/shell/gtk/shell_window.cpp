@@ -106,6 +106,7 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
                                                       }});
     delete_connection_.emplace(window_.get(), "delete-event", as_callback(&on_delete), this);
   }
+  if (!options.owner.empty()) escape_closes_.emplace(window, [this] { request_close(); });
   placement_.emplace(window, web_view_.get(),
                      ContentSizes{.inner = options.inner_size, .min_inner = options.min_inner_size}, options.resizable,
                      options.centered, [this] { return menu_height(); });
@@ -127,6 +128,7 @@ ShellWindow::~ShellWindow() {
   if (pending_close_ != 0) g_source_remove(pending_close_);
   browsing_keys_.reset();
   find_bar_.reset();
+  escape_closes_.reset();
   // Its open questions go before the window they sit on.
   permissions_.reset();
   bridge_connection_.reset();

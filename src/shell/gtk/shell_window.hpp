@@ -11,6 +11,7 @@
 #include "core/assets/asset_table.hpp"
 #include "shell/gtk/browsing_keys.hpp"
 #include "shell/gtk/download_bar.hpp"
+#include "shell/gtk/escape_closes.hpp"
 #include "shell/gtk/find_bar.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/leave_page_question.hpp"
@@ -106,6 +107,8 @@ class ShellWindow final : public NativeWindow {
   // Only in a window on an outside page.
   std::optional<BrowsingKeys> browsing_keys_;
   std::optional<FindBar> find_bar_;
+  // Only in a window that is a dialog of another.
+  std::optional<EscapeCloses> escape_closes_;
 
   // Declared after the objects they are connected to, so they are disconnected first.
   std::optional<SignalConnection> destroy_connection_;
