@@ -1,12 +1,14 @@
 """Windows that behave as the desktop's own do: the settings window is a dialog of the main
-window."""
+window, and a link shows where it leads before it is clicked."""
 
 import unittest
+import urllib.parse
 
 from ivro_e2e import pixels, x11_windows
 from ivro_e2e.case import ProgramTestCase
 from ivro_e2e.polling import wait_until
-from ivro_e2e.program import IvroMenu, is_main_window, is_settings_window
+from ivro_e2e.program import IvroMenu, MAIN_TITLE, is_main_window, is_settings_window
+from ivro_e2e.stand_in_server import LINK_PAGE
 
 
 class DesktopMannersTest(ProgramTestCase):
@@ -42,6 +44,35 @@ class DesktopMannersTest(ProgramTestCase):
         self.choose_menu_item(program, onboarding, IvroMenu.CHANGE)
         settings = self.wait_until_centred(program.wait_for_settings_window)
         self.assertIsNone(x11_windows.transient_for(self.display, settings.id))
+
+    def test_a_link_under_the_pointer_shows_where_it_leads_at_the_bottom_left(self):
+        target = "https://ayuda.example/pedidos?tema=enlaces"
+        self.home.write_settings(f"{self.server.origin}{LINK_PAGE}?{urllib.parse.urlencode({'to': target})}")
+        program = self.launch(accessible=True)
+        main = program.wait_for_main_window()
+        self.server.wait_for_report("load")
+        self.assertIsNone(wait_until(lambda: self.main_status(program), what="the main window, read")["status"])
+
+        # The link fills the page: anywhere in the window is over it.
+        self.display.run("xdotool", "mousemove", "--window", str(main.id), str(main.width // 2),
+                         str(main.height // 2))
+        status = wait_until(lambda: self.main_status(program)["status"], what="the link's address to show")
+        self.screenshot("link-status")
+        self.assertEqual(status["text"], target)
+        # In the bottom-left corner of the window's content.
+        self.assertAlmostEqual(status["x"], main.x, delta=2)
+        self.assertAlmostEqual(status["y"] + status["height"], main.y + main.height, delta=2)
+        self.assertLess(status["width"], main.width // 2)
+
+        # The pointer leaves the window, and the address goes.
+        self.display.run("xdotool", "mousemove", str(main.x + main.width + 20), str(main.y + main.height // 2))
+        wait_until(lambda: self.main_status(program)["status"] is None, what="the link's address to go")
+
+    @staticmethod
+    def main_status(program):
+        """The main window as accessible_link_status.py reads it; None before it can be read."""
+        windows = [w for w in program.accessibility.link_statuses_of(program.pid) if w["title"] == MAIN_TITLE]
+        return windows[0] if windows else None
 
 
 if __name__ == "__main__":

@@ -81,7 +81,8 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
   program_message_.emplace(window, content_manager_.get(), program_script_world);
 
   gtk_box_pack_end(GTK_BOX(layout_.get()), download_bar_.widget(), FALSE, FALSE, 0);
-  gtk_box_pack_end(GTK_BOX(layout_.get()), web_view_.get(), TRUE, TRUE, 0);
+  link_status_.emplace(WEBKIT_WEB_VIEW(web_view_.get()));
+  gtk_box_pack_end(GTK_BOX(layout_.get()), link_status_->widget(), TRUE, TRUE, 0);
   // Finding text is for the server's pages; the program's own page is a short form.
   if (!app_page_) {
     find_bar_.emplace(window, WEBKIT_WEB_VIEW(web_view_.get()), program_script_world);

@@ -15,6 +15,7 @@
 #include "shell/gtk/find_bar.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/leave_page_question.hpp"
+#include "shell/gtk/link_status.hpp"
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/gtk/page_closing.hpp"
 #include "shell/gtk/page_dialogs.hpp"
@@ -103,6 +104,7 @@ class ShellWindow final : public NativeWindow {
   std::optional<PageDialogs> dialogs_;
   std::optional<ProgramMessage> program_message_;
   DownloadBar download_bar_;
+  std::optional<LinkStatus> link_status_;
   std::optional<WindowMenuBar> menu_;
   // Only in a window on an outside page.
   std::optional<BrowsingKeys> browsing_keys_;

@@ -13,6 +13,7 @@ DIALOG_READER = HERE / "accessible_dialogs.py"
 PAGE_READER = HERE / "accessible_page.py"
 POPUP_MENU_READER = HERE / "accessible_popup_menus.py"
 FIND_BAR_READER = HERE / "accessible_find_bar.py"
+LINK_STATUS_READER = HERE / "accessible_link_status.py"
 
 
 class AccessibilityBus(SessionBus):
@@ -49,6 +50,11 @@ class AccessibilityBus(SessionBus):
     def find_bars_of(self, pid):
         """The find bar of each accessible window of process `pid` (see accessible_find_bar.py)."""
         return self._read(FIND_BAR_READER, pid)
+
+    def link_statuses_of(self, pid):
+        """The link status of each accessible window of process `pid` (see
+        accessible_link_status.py)."""
+        return self._read(LINK_STATUS_READER, pid)
 
     def pages_of(self, pid):
         """The web page of each accessible window of process `pid`: its headings, texts and
