@@ -1,5 +1,6 @@
 """Windows that behave as the desktop's own do: the settings window is a dialog of the main
-window, and a link shows where it leads before it is clicked."""
+window, a link shows where it leads before it is clicked, and the program is called by its
+name."""
 
 import unittest
 import urllib.parse
@@ -7,7 +8,8 @@ import urllib.parse
 from ivro_e2e import pixels, x11_windows
 from ivro_e2e.case import ProgramTestCase
 from ivro_e2e.polling import wait_until
-from ivro_e2e.program import IvroMenu, MAIN_TITLE, is_main_window, is_settings_window
+from ivro_e2e.program import APP_ID, IvroMenu, MAIN_TITLE, is_main_window, is_settings_window
+from ivro_e2e.session_bus import NotificationRecorder
 from ivro_e2e.stand_in_server import LINK_PAGE
 
 
@@ -73,6 +75,27 @@ class DesktopMannersTest(ProgramTestCase):
         """The main window as accessible_link_status.py reads it; None before it can be read."""
         windows = [w for w in program.accessibility.link_statuses_of(program.pid) if w["title"] == MAIN_TITLE]
         return windows[0] if windows else None
+
+    def test_screen_readers_call_the_program_ivro(self):
+        program = self.launch(accessible=True)
+        program.wait_for_onboarding_window()
+        name = wait_until(lambda: program.accessibility.application_name_of(program.pid),
+                          what="the program in the accessibility tree")
+        self.assertEqual(name, "IVRO")
+
+    def test_its_notifications_come_from_ivro(self):
+        bus = self.start_session_bus()
+        recorder = NotificationRecorder(bus, self.logs).start()
+        self.addCleanup(recorder.stop)
+        # The page asks to notify on the user's first key, and notifies once allowed.
+        self.home.write_settings(f"{self.server.origin}/avisos")
+        program = self.launch(bus=bus)
+        self.activate(program.wait_for_main_window())
+        self.server.wait_for_field_focus()
+        self.press("a")
+        notice = wait_until(recorder.notifications, what="the notification at the desktop")[0]
+        self.assertEqual(notice["app_name"], "IVRO")
+        self.assertEqual(notice["desktop_entry"], APP_ID, "still tied to the desktop entry by the identifier")
 
 
 if __name__ == "__main__":

@@ -14,6 +14,7 @@ PAGE_READER = HERE / "accessible_page.py"
 POPUP_MENU_READER = HERE / "accessible_popup_menus.py"
 FIND_BAR_READER = HERE / "accessible_find_bar.py"
 LINK_STATUS_READER = HERE / "accessible_link_status.py"
+APPLICATION_READER = HERE / "accessible_application.py"
 
 
 class AccessibilityBus(SessionBus):
@@ -55,6 +56,10 @@ class AccessibilityBus(SessionBus):
         """The link status of each accessible window of process `pid` (see
         accessible_link_status.py)."""
         return self._read(LINK_STATUS_READER, pid)
+
+    def application_name_of(self, pid):
+        """The name process `pid` gives itself in the accessibility tree; None before it joins."""
+        return self._read(APPLICATION_READER, pid)
 
     def pages_of(self, pid):
         """The web page of each accessible window of process `pid`: its headings, texts and
