@@ -64,8 +64,10 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
       layout_(take_ref(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))),
       content_manager_(adopt_ref(webkit_user_content_manager_new())),
       web_view_(take_ref(new_web_view(context, content_manager_.get()))) {
-  navigation_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), app_page_, server_, assets,
-                      [this](const char* uri) { host_.hand_to_desktop(label_, uri); });
+  auto hand_off = [this](const char* uri) { host_.hand_to_desktop(label_, uri); };
+  if (!app_page_) popups_.emplace(GTK_WINDOW(window_.get()), server_, assets, hand_off);
+  navigation_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), app_page_, server_, assets, hand_off,
+                      popups_ ? &*popups_ : nullptr);
   enable_spell_checking_on_first_key(WEBKIT_WEB_VIEW(web_view_.get()));
   leave_out_untranslated_items(WEBKIT_WEB_VIEW(web_view_.get()));
   permissions_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), GTK_WINDOW(window_.get()), server_);
@@ -120,6 +122,8 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
 }
 
 ShellWindow::~ShellWindow() {
+  // The popups close with the window that opened them.
+  popups_.reset();
   // First: whoever waits for the page's answer hears it now, and may ask for a close that no
   // longer matters.
   question_.reset();

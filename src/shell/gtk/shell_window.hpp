@@ -21,6 +21,7 @@
 #include "shell/gtk/page_dialogs.hpp"
 #include "shell/gtk/page_navigation.hpp"
 #include "shell/gtk/page_permissions.hpp"
+#include "shell/gtk/popups.hpp"
 #include "shell/gtk/program_message.hpp"
 #include "shell/gtk/signal_connection.hpp"
 #include "shell/gtk/window_placement.hpp"
@@ -96,6 +97,8 @@ class ShellWindow final : public NativeWindow {
   GObjectPtr<GtkWidget> layout_;
   GObjectPtr<WebKitUserContentManager> content_manager_;
   GObjectPtr<GtkWidget> web_view_;
+  // Only in a window on an outside address.
+  std::optional<Popups> popups_;
   std::optional<PageNavigation> navigation_;
   std::optional<PagePermissions> permissions_;
   // Only in a window on an outside address.

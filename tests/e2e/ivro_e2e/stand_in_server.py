@@ -722,6 +722,40 @@ document.getElementById("abrir").addEventListener("click", () => {
 """
 
 
+# A page that opens a window of the server's own with window.open at each click (the page asks
+# for it 520 by 380), or at once when ?auto= says so, and reports what it got back; "x" closes
+# every window it opened. It reports what those windows post to it. ?to= goes on to them.
+POPUPS_PAGE = "/emergentes"
+# A window opened by POPUPS_PAGE: titled by its number, it reports whether it has its opener and
+# posts to it; "q" closes it, and a link to the address in ?to= fills it.
+POPUP_CHILD = "/ventana-hija"
+POPUP_SIZE = (520, 380)
+_POPUPS_SCRIPT = """
+const opened = [];
+const to = %s;
+function openOne() {
+  const n = opened.length + 1;
+  const child = window.open("%s?n=" + n + (to ? "&to=" + encodeURIComponent(to) : ""), "hija" + n,
+                            "width=%d,height=%d");
+  if (child) opened.push(child);
+  report({event: "opened", n, result: child === null ? null : "window"});
+}
+document.getElementById("abrir").addEventListener("click", openOne);
+if (%s) openOne();
+window.addEventListener("keydown", (event) => {
+  if (event.key === "x") opened.forEach((child) => child.close());
+});
+window.addEventListener("message", (event) => report({event: "message", data: event.data, origin: event.origin}));
+"""
+_POPUP_CHILD_SCRIPT = """
+const n = new URLSearchParams(location.search).get("n");
+document.title = "Ventana hija " + n;
+report({event: "child", n, opener: window.opener !== null});
+if (window.opener) window.opener.postMessage("hola desde la ventana " + n, location.origin);
+window.addEventListener("keydown", (event) => { if (event.key === "q") window.close(); });
+"""
+
+
 def _link_page(server, request, markup, script=""):
     return 200, server._page(request.path, _ALIVE_SCRIPT + script, markup), "text/html; charset=utf-8", []
 
@@ -739,6 +773,13 @@ def link_response(server, request):
         return _link_page(server, request,
                           f'<button id="abrir" style="{_WHOLE_WINDOW}">Abrir</button>',
                           _OPEN_SCRIPT % (int(request.query.get("times", ["1"])[0]), json.dumps(to)))
+    if request.path == POPUPS_PAGE:
+        auto = bool(request.query.get("auto"))
+        script = _POPUPS_SCRIPT % (json.dumps(to or None), POPUP_CHILD, *POPUP_SIZE, json.dumps(auto))
+        return _link_page(server, request, f'<button id="abrir" style="{_WHOLE_WINDOW}">Abrir</button>', script)
+    if request.path == POPUP_CHILD:
+        markup = f'<a id="enlace" href="{html.escape(to)}" style="{_WHOLE_WINDOW}">Enlace</a>' if to else ""
+        return _link_page(server, request, markup, _POPUP_CHILD_SCRIPT)
     if request.path == SIGN_IN_PAGE:
         sso = request.query.get("sso", [""])[0]
         start = f"{SIGN_IN_START}?sso={urllib.parse.quote(sso, safe='')}"
