@@ -58,7 +58,8 @@ TEST(PngImageTest, TheProgramIconDecodesToItsFullSizeAndIsTheOrangeMarkOnAWhiteT
   EXPECT_LT(centre.b, 80);
   // Around the mark, the tile it stands on in the page: opaque white (#fffdf9), so the mark
   // reads on a dark dock as on a light one.
-  for (const auto& [x, y] : std::array<std::array<std::uint32_t, 2>, 4>{{{128, 20}, {20, 128}, {235, 128}, {128, 235}}}) {
+  for (const auto& [x, y] :
+       std::array<std::array<std::uint32_t, 2>, 4>{{{128, 20}, {20, 128}, {235, 128}, {128, 235}}}) {
     EXPECT_EQ(pixel_at(*icon, x, y), (Pixel{0xff, 0xfd, 0xf9, 0xff})) << x << "," << y;
   }
 }

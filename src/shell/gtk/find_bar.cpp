@@ -138,12 +138,14 @@ void FindBar::on_search_changed(GtkSearchEntry* /*entry*/, gpointer self) noexce
   }
 }
 
-void FindBar::on_activate(GtkEntry* /*entry*/, gpointer self) noexcept { static_cast<FindBar*>(self)->step(Step::next); }
+void FindBar::on_activate(GtkEntry* /*entry*/, gpointer self) noexcept {
+  static_cast<FindBar*>(self)->step(Step::next);
+}
 
 // The entry's own Enter takes no Shift; with it, Enter goes back.
 gboolean FindBar::on_entry_key(GtkWidget* /*entry*/, GdkEventKey* event, gpointer self) noexcept {
-  const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter ||
-                     event->keyval == GDK_KEY_ISO_Enter;
+  const bool enter =
+      event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter || event->keyval == GDK_KEY_ISO_Enter;
   if (!enter || (event->state & relevant_modifiers) != shift) return FALSE;
   static_cast<FindBar*>(self)->step(Step::previous);
   return TRUE;

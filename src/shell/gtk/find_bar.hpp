@@ -55,9 +55,9 @@ class FindBar {
   WebKitFindController* finder_;
   std::string program_world_;
   GObjectPtr<GtkWidget> bar_;
-  GtkWidget* entry_;  // owned by bar_
-  GtkWidget* count_;  // owned by bar_
-  GtkWidget* next_;  // owned by bar_
+  GtkWidget* entry_;     // owned by bar_
+  GtkWidget* count_;     // owned by bar_
+  GtkWidget* next_;      // owned by bar_
   GtkWidget* previous_;  // owned by bar_
   GObjectPtr<GtkAccelGroup> keys_;
   // The engine tells how many matches there are when it looks for new text, and never which

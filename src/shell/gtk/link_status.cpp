@@ -45,8 +45,8 @@ LinkStatus::LinkStatus(WebKitWebView* view)
 void LinkStatus::on_target_changed(WebKitWebView* /*view*/, WebKitHitTestResult* hit, guint /*modifiers*/,
                                    gpointer self) noexcept {
   GtkWidget* label = static_cast<LinkStatus*>(self)->label_;
-  const char* target = webkit_hit_test_result_context_is_link(hit) != FALSE ? webkit_hit_test_result_get_link_uri(hit)
-                                                                           : nullptr;
+  const char* target =
+      webkit_hit_test_result_context_is_link(hit) != FALSE ? webkit_hit_test_result_get_link_uri(hit) : nullptr;
   if (target == nullptr || *target == '\0') {
     gtk_widget_hide(label);
     return;

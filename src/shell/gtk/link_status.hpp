@@ -24,8 +24,7 @@ class LinkStatus {
   [[nodiscard]] GtkWidget* widget() const { return overlay_.get(); }
 
  private:
-  static void on_target_changed(WebKitWebView* view, WebKitHitTestResult* hit, guint modifiers,
-                                gpointer self) noexcept;
+  static void on_target_changed(WebKitWebView* view, WebKitHitTestResult* hit, guint modifiers, gpointer self) noexcept;
   static gboolean on_leave(GtkWidget* view, GdkEventCrossing* event, gpointer self) noexcept;
 
   GObjectPtr<GtkWidget> overlay_;

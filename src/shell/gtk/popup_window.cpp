@@ -70,7 +70,9 @@ void PopupWindow::show() {
   gtk_widget_show_all(window_.get());
 }
 
-void PopupWindow::on_close(WebKitWebView* /*view*/, gpointer self) noexcept { static_cast<PopupWindow*>(self)->leave(); }
+void PopupWindow::on_close(WebKitWebView* /*view*/, gpointer self) noexcept {
+  static_cast<PopupWindow*>(self)->leave();
+}
 
 void PopupWindow::on_title(GObject* /*view*/, GParamSpec* /*property*/, gpointer self) noexcept {
   auto* popup = static_cast<PopupWindow*>(self);

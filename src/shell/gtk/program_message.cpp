@@ -56,8 +56,9 @@ void ProgramMessage::show(const char* text) {
     gtk_window_present(GTK_WINDOW(shown_));
     return;
   }
-  shown_ = gtk_message_dialog_new(window_, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                  GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s", text == nullptr ? "" : text);
+  shown_ =
+      gtk_message_dialog_new(window_, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+                             GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s", text == nullptr ? "" : text);
   const std::string title(program_message_title);
   gtk_window_set_title(GTK_WINDOW(shown_), title.c_str());
   // A screen reader would otherwise call it by its kind ("Information"), in English.
