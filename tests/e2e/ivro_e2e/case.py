@@ -94,7 +94,9 @@ class ProgramTestCase(unittest.TestCase):
         """Width and height of the window's web content: the client area below the menu bar.
         The bar's height is where its first menu drops down."""
         popup = self.open_menu_bar(program, window)
-        self.press("Escape", "Escape")
+        # One Escape closes the menu and leaves the menu bar; another would reach the window,
+        # which a dialog (the settings window) takes for its own close.
+        self.press("Escape")
         wait_until(lambda: not program.menu_popups(), what="the menu to close")
         return (window.width, window.height - (popup.y - window.y))
 
