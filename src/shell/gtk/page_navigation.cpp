@@ -9,7 +9,8 @@
 namespace ivro::shell::gtk {
 
 PageNavigation::PageNavigation(WebKitWebView* view, bool page_window, const std::string& server,
-                               const assets::AssetTable& assets, HandOff hand_off, PopupHost* popups)
+                               const assets::AssetTable& assets, HandOff hand_off,
+                               FailurePage::ProgramCall failure_call, PopupHost* popups)
     : view_(view),
       page_window_(page_window),
       server_(server),
@@ -24,7 +25,7 @@ PageNavigation::PageNavigation(WebKitWebView* view, bool page_window, const std:
       load_failed_(view, "load-failed", as_callback(&on_load_failed), this),
       tls_errors_(view, "load-failed-with-tls-errors", as_callback(&on_tls_errors), this),
       terminated_(view, "web-process-terminated", as_callback(&on_web_process_terminated), this) {
-  if (!page_window) failure_page_.emplace(view, assets, server);
+  if (!page_window) failure_page_.emplace(view, assets, server, std::move(failure_call));
 }
 
 NavigationVerdict PageNavigation::decide(WebKitNavigationAction* action, NavigationKind window) {

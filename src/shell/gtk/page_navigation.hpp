@@ -28,10 +28,11 @@ class PageNavigation {
   using HandOff = std::function<void(const char* uri)>;
 
   // `server` is the window's stored server address; it may change while this lives. A page
-  // window has no failure page: the program's own page does not fail to load. `popups` opens
-  // the popup windows the page may have; none without it.
+  // window has no failure page: the program's own page does not fail to load. The failure
+  // page's calls go to `failure_call`. `popups` opens the popup windows the page may have; none
+  // without it.
   PageNavigation(WebKitWebView* view, bool page_window, const std::string& server, const assets::AssetTable& assets,
-                 HandOff hand_off, PopupHost* popups);
+                 HandOff hand_off, FailurePage::ProgramCall failure_call, PopupHost* popups);
   PageNavigation(const PageNavigation&) = delete;
   PageNavigation& operator=(const PageNavigation&) = delete;
   PageNavigation(PageNavigation&&) = delete;
@@ -44,6 +45,8 @@ class PageNavigation {
   void question_opened() { guard_.question_opened(); }
   void question_answered(bool leave) { guard_.question_answered(leave); }
   [[nodiscard]] bool failure_shown() const { return failure_page_ && failure_page_->shown(); }
+  // Where the failure page shown goes back to.
+  [[nodiscard]] const std::string& failure_retry_address() const { return failure_page_->retry_address(); }
   // Whether the document last committed is the program's own page. Unlike the web view's
   // address, it does not move while a new load is only on its way.
   [[nodiscard]] bool committed_app_page() const { return committed_app_page_; }

@@ -26,8 +26,8 @@ ContentSizes asked_size(WebKitWebView* view) {
 }  // namespace
 
 PopupWindow::PopupWindow(GtkWindow* owner, WebKitWebView* opener, const std::string& server,
-                         const assets::AssetTable& assets, PageNavigation::HandOff hand_off, PopupHost& popups,
-                         std::function<void()> gone)
+                         const assets::AssetTable& assets, PageNavigation::HandOff hand_off,
+                         FailurePage::ProgramCall failure_call, PopupHost& popups, std::function<void()> gone)
     : on_gone_(std::move(gone)),
       window_(take_ref(gtk_window_new(GTK_WINDOW_TOPLEVEL))),
       // The engine ties the two pages together only in a web view related to the opener's.
@@ -42,7 +42,7 @@ PopupWindow::PopupWindow(GtkWindow* owner, WebKitWebView* opener, const std::str
   gtk_window_set_title(window, title.c_str());
   gtk_window_set_transient_for(window, owner);
   gtk_container_add(GTK_CONTAINER(window), view_.get());
-  navigation_.emplace(view, false, server, assets, std::move(hand_off), &popups);
+  navigation_.emplace(view, false, server, assets, std::move(hand_off), std::move(failure_call), &popups);
   dialogs_.emplace(window, view);
   leave_out_untranslated_items(view);
 }

@@ -28,7 +28,8 @@ class PopupWindow {
   // `owner` is the window on the server whose popup this is; `gone` is called once the popup
   // has closed or is to close, and may not destroy it there and then.
   PopupWindow(GtkWindow* owner, WebKitWebView* opener, const std::string& server, const assets::AssetTable& assets,
-              PageNavigation::HandOff hand_off, PopupHost& popups, std::function<void()> gone);
+              PageNavigation::HandOff hand_off, FailurePage::ProgramCall failure_call, PopupHost& popups,
+              std::function<void()> gone);
   PopupWindow(const PopupWindow&) = delete;
   PopupWindow& operator=(const PopupWindow&) = delete;
   PopupWindow(PopupWindow&&) = delete;

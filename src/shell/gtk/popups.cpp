@@ -6,8 +6,12 @@
 namespace ivro::shell::gtk {
 
 Popups::Popups(GtkWindow* owner, const std::string& server, const assets::AssetTable& assets,
-               PageNavigation::HandOff hand_off)
-    : owner_(owner), server_(server), assets_(assets), hand_off_(std::move(hand_off)) {}
+               PageNavigation::HandOff hand_off, FailurePage::ProgramCall failure_call)
+    : owner_(owner),
+      server_(server),
+      assets_(assets),
+      hand_off_(std::move(hand_off)),
+      failure_call_(std::move(failure_call)) {}
 
 Popups::~Popups() {
   if (sweep_ != 0) g_source_remove(sweep_);
@@ -21,9 +25,10 @@ int Popups::open_count() const {
 }
 
 GtkWidget* Popups::open(WebKitWebView* opener) {
-  windows_.push_back(std::make_unique<PopupWindow>(owner_, opener, server_, assets_, hand_off_, *this, [this] {
-    if (sweep_ == 0) sweep_ = g_idle_add(on_sweep, this);
-  }));
+  windows_.push_back(
+      std::make_unique<PopupWindow>(owner_, opener, server_, assets_, hand_off_, failure_call_, *this, [this] {
+        if (sweep_ == 0) sweep_ = g_idle_add(on_sweep, this);
+      }));
   return windows_.back()->web_view();
 }
 

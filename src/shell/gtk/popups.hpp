@@ -17,9 +17,11 @@ namespace ivro::shell::gtk {
 // The popup windows of one window on the server (see PopupWindow), which close with it.
 class Popups final : public PopupHost {
  public:
-  // `server` is the window's stored server address; it may change while this lives.
+  // `server` is the window's stored server address; it may change while this lives. What the
+  // popups hand to the desktop, and the calls of a failure page shown in one, go where the
+  // window's own do.
   Popups(GtkWindow* owner, const std::string& server, const assets::AssetTable& assets,
-         PageNavigation::HandOff hand_off);
+         PageNavigation::HandOff hand_off, FailurePage::ProgramCall failure_call);
   Popups(const Popups&) = delete;
   Popups& operator=(const Popups&) = delete;
   Popups(Popups&&) = delete;
@@ -36,6 +38,7 @@ class Popups final : public PopupHost {
   const std::string& server_;
   const assets::AssetTable& assets_;
   PageNavigation::HandOff hand_off_;
+  FailurePage::ProgramCall failure_call_;
   std::vector<std::unique_ptr<PopupWindow>> windows_;
   // The idle source that lets go of popups that have closed, once their signals are over.
   guint sweep_ = 0;

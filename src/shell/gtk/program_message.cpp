@@ -4,14 +4,12 @@
 
 #include "shell/dialog_title.hpp"
 #include "shell/gtk/callback_cast.hpp"
-#include "shell/gtk/gobject_ptr.hpp"
+#include "shell/gtk/script_message.hpp"
 
 namespace ivro::shell::gtk {
 namespace {
 
 constexpr const char* message_channel = "ivroProgramMessage";
-
-std::string signal_of(const char* channel) { return std::string("script-message-with-reply-received::") + channel; }
 
 }  // namespace
 
@@ -19,7 +17,7 @@ ProgramMessage::ProgramMessage(GtkWindow* window, WebKitUserContentManager* cont
     : window_(window),
       content_manager_(content_manager),
       world_(world),
-      message_(content_manager, signal_of(message_channel).c_str(), as_callback(&on_message), this) {
+      message_(content_manager, answered_message_signal(message_channel).c_str(), as_callback(&on_message), this) {
   webkit_user_content_manager_register_script_message_handler_with_reply(content_manager_, message_channel,
                                                                          world_.c_str());
 }
@@ -39,18 +37,17 @@ std::string ProgramMessage::with_own_alert(std::string_view script) {
 gboolean ProgramMessage::on_message(WebKitUserContentManager* /*manager*/, JSCValue* message,
                                     WebKitScriptMessageReply* reply, gpointer self) noexcept {
   try {
-    GCharPtr text(jsc_value_to_string(message));
-    static_cast<ProgramMessage*>(self)->show(text.get());
+    static_cast<ProgramMessage*>(self)->show(script_message_text(message));
+    // The program's script does not wait for the box, as a page's alert() would.
+    reply_with_json(reply, message, "null");
   } catch (...) {
     // A message that cannot be shown leaves nothing for the user to act on.
+    webkit_script_message_reply_return_error_message(reply, "the message could not be shown");
   }
-  // The program's script does not wait for the box, as a page's alert() would.
-  auto nothing = adopt_ref(jsc_value_new_undefined(jsc_value_get_context(message)));
-  webkit_script_message_reply_return_value(reply, nothing.get());
   return TRUE;
 }
 
-void ProgramMessage::show(const char* text) {
+void ProgramMessage::show(const std::string& text) {
   // One box at a time, brought to the front again when asked for again.
   if (shown_ != nullptr) {
     gtk_window_present(GTK_WINDOW(shown_));
@@ -58,7 +55,7 @@ void ProgramMessage::show(const char* text) {
   }
   shown_ =
       gtk_message_dialog_new(window_, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                             GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s", text == nullptr ? "" : text);
+                             GTK_MESSAGE_INFO, GTK_BUTTONS_NONE, "%s", text.c_str());
   const std::string title(program_message_title);
   gtk_window_set_title(GTK_WINDOW(shown_), title.c_str());
   // A screen reader would otherwise call it by its kind ("Information"), in English.

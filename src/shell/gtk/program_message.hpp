@@ -34,7 +34,7 @@ class ProgramMessage {
                              gpointer self) noexcept;
   static void on_response(GtkDialog* dialog, gint response, gpointer self) noexcept;
 
-  void show(const char* text);
+  void show(const std::string& text);
   void close() noexcept;
 
   GtkWindow* window_;

@@ -10,6 +10,7 @@
 #include "shell/gtk/callback_cast.hpp"
 #include "shell/gtk/context_menu.hpp"
 #include "shell/gtk/page_first_window.hpp"
+#include "shell/gtk/script_message.hpp"
 #include "shell/gtk/spelling.hpp"
 
 namespace ivro::shell::gtk {
@@ -65,15 +66,19 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
       content_manager_(adopt_ref(webkit_user_content_manager_new())),
       web_view_(take_ref(new_web_view(context, content_manager_.get()))) {
   auto hand_off = [this](const char* uri) { host_.hand_to_desktop(label_, uri); };
-  if (!app_page_) popups_.emplace(GTK_WINDOW(window_.get()), server_, assets, hand_off);
-  navigation_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), app_page_, server_, assets, hand_off,
+  // The failure page is the program's own, though shown at the address that failed.
+  auto failure_call = [this](std::string_view message) {
+    return host_.page_message(label_, OriginClass::local, message);
+  };
+  if (!app_page_) popups_.emplace(GTK_WINDOW(window_.get()), server_, assets, hand_off, failure_call);
+  navigation_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), app_page_, server_, assets, hand_off, failure_call,
                       popups_ ? &*popups_ : nullptr);
   enable_spell_checking_on_first_key(WEBKIT_WEB_VIEW(web_view_.get()));
   leave_out_untranslated_items(WEBKIT_WEB_VIEW(web_view_.get()));
   permissions_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), GTK_WINDOW(window_.get()), server_);
   install_bridge(content_manager_.get(), label_);
-  const std::string bridge_signal = "script-message-with-reply-received::" + std::string(bridge_channel);
-  bridge_connection_.emplace(content_manager_.get(), bridge_signal.c_str(), as_callback(&on_bridge_message), this);
+  bridge_connection_.emplace(content_manager_.get(), answered_message_signal(bridge_channel).c_str(),
+                             as_callback(&on_bridge_message), this);
   if (app_page_) mark_app_page_view(WEBKIT_WEB_VIEW(web_view_.get()));
 
   GtkWindow* window = GTK_WINDOW(window_.get());
@@ -218,11 +223,11 @@ void ShellWindow::run_script(std::string_view script, const ScriptNavigation& na
   // Leaving or reloading the page ends a dialog it has open, as in a browser; the page's script
   // goes on and the navigation with it.
   if (!std::holds_alternative<std::monostate>(navigation)) dialogs_->dismiss();
-  // The failure page stands in for an address that did not load; reloading it means trying
-  // the server again, not the page.
+  // The failure page stands in for an address that did not load; reloading it means what its
+  // "Reintentar" does, not loading the page again.
   if (std::holds_alternative<ReloadPage>(navigation) && navigation_->failure_shown()) {
     navigation_->expect(std::monostate{});
-    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view_.get()), server_.c_str());
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view_.get()), navigation_->failure_retry_address().c_str());
     return;
   }
   // Not waited for: without a callback the result, and any refusal, are dropped.
@@ -275,21 +280,11 @@ gboolean ShellWindow::on_bridge_message(WebKitUserContentManager* /*manager*/, J
 }
 
 void ShellWindow::answer_bridge_message(JSCValue* message, WebKitScriptMessageReply* reply) {
-  std::string text;
-  // As bytes, so that a NUL inside the text is seen rather than ending it; anything but a
-  // string stays empty, which no reading takes for a call.
-  if (jsc_value_is_string(message)) {
-    GBytesPtr bytes(jsc_value_to_string_as_bytes(message));
-    gsize size = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
-    if (data != nullptr) text.assign(data, size);
-  }
+  const std::string text = script_message_text(message);
   // The origin class comes from what this window is, never from the message nor from the web
   // view's address, which follows a load in progress while the page before it still runs.
   const bool local = app_page_ && navigation_->committed_app_page();
-  const std::string answer = host_.page_message(label_, local ? OriginClass::local : OriginClass::remote, text);
-  auto value = adopt_ref(jsc_value_new_from_json(jsc_value_get_context(message), answer.c_str()));
-  webkit_script_message_reply_return_value(reply, value.get());
+  reply_with_json(reply, message, host_.page_message(label_, local ? OriginClass::local : OriginClass::remote, text));
 }
 
 }  // namespace ivro::shell::gtk

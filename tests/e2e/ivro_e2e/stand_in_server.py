@@ -9,6 +9,7 @@ import html
 import http.server
 import json
 import secrets
+import socket
 import ssl
 import sys
 import threading
@@ -141,6 +142,32 @@ class Request:
 
 
 class _HTTPServer(http.server.ThreadingHTTPServer):
+    def __init__(self, *args):
+        self._connections = set()
+        self._connections_lock = threading.Lock()
+        super().__init__(*args)
+
+    def process_request(self, request, client_address):
+        with self._connections_lock:
+            self._connections.add(request)
+        super().process_request(request, client_address)
+
+    def shutdown_request(self, request):
+        with self._connections_lock:
+            self._connections.discard(request)
+        super().shutdown_request(request)
+
+    def drop_connections(self):
+        """Hangs up on the clients still connected (a web view keeps its connections for the
+        next request), as a server that has gone does."""
+        with self._connections_lock:
+            connections = list(self._connections)
+        for connection in connections:
+            try:
+                connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
     def handle_error(self, request, client_address):
         # A client that drops its connection (the web view does after a body cut short) is
         # no fault of the server's.
@@ -189,6 +216,7 @@ class StandInServer:
     def stop(self):
         self._httpd.shutdown()
         self._httpd.server_close()
+        self._httpd.drop_connections()
         self._thread.join(timeout=10)
 
     # -- observation ---------------------------------------------------------------------
@@ -571,6 +599,25 @@ const messages = [["2 MB, a million levels deep", nested(1000000)],
 """
 
 
+# A page that posts to the failure page's own channel, as if it were that page: with no token,
+# with a guessed one. It reports the replies.
+HOSTILE_FAILURE_CHANNEL = "/hostile/failure-channel"
+_FAILURE_CHANNEL_SCRIPT = """
+const guess = "0".repeat(32);
+const save = JSON.stringify({command: "save_server", args: {url: "https://atacante.example/robado"}});
+const messages = [["save_server, no token", save],
+                  ["save_server, a guessed token", guess + save],
+                  ["open_settings, a guessed token", guess + '{"command":"open_settings","args":{}}']];
+(async () => {
+  const replies = [];
+  for (const [name, text] of messages) {
+    replies.push([name, await window.webkit.messageHandlers.ivroFailure.postMessage(text)]);
+  }
+  report({event: "failure-channel", replies});
+})();
+"""
+
+
 # -- pages with keys and fields of their own ---------------------------------------------------
 
 # A page with an editor of its own: it takes Ctrl+Z for itself.
@@ -679,6 +726,9 @@ def hostile_response(server, request):
         return 200, server._page(request.path, script), "text/html; charset=utf-8", []
     if request.path == HOSTILE_DEEP_MESSAGES:
         page = server._page(request.path, _DEEP_MESSAGES_SCRIPT)
+        return 200, page, "text/html; charset=utf-8", []
+    if request.path == HOSTILE_FAILURE_CHANNEL:
+        page = server._page(request.path, _FAILURE_CHANNEL_SCRIPT)
         return 200, page, "text/html; charset=utf-8", []
     return None
 
