@@ -122,6 +122,7 @@ class MenuActionTest(ProgramTestCase):
         program = self.launch(accessible=True)
         main = program.wait_for_main_window()
         self.server.wait_for_report("load")
+        pixels.wait_until_drawn(self.display, main)
         self.choose_menu_item(program, main, IvroMenu.ABOUT)
         box = self.wait_for_version_message(program, main)
         self.screenshot("about-in-main")
