@@ -127,13 +127,13 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
 }
 
 ShellWindow::~ShellWindow() {
-  // The popups close with the window that opened them.
-  popups_.reset();
   // First: whoever waits for the page's answer hears it now, and may ask for a close that no
   // longer matters.
   question_.reset();
   dialogs_.reset();
   closing_.reset();
+  // The popups close with the window that opened them.
+  popups_.reset();
   delete_connection_.reset();
   if (pending_close_ != 0) g_source_remove(pending_close_);
   browsing_keys_.reset();
