@@ -11,6 +11,10 @@ READER = HERE / "accessible_menus.py"
 DOWNLOAD_BAR_READER = HERE / "accessible_download_bar.py"
 DIALOG_READER = HERE / "accessible_dialogs.py"
 PAGE_READER = HERE / "accessible_page.py"
+POPUP_MENU_READER = HERE / "accessible_popup_menus.py"
+FIND_BAR_READER = HERE / "accessible_find_bar.py"
+LINK_STATUS_READER = HERE / "accessible_link_status.py"
+APPLICATION_READER = HERE / "accessible_application.py"
 
 
 class AccessibilityBus(SessionBus):
@@ -38,6 +42,25 @@ class AccessibilityBus(SessionBus):
         """The open dialogs of process `pid` with their texts and buttons (see
         accessible_dialogs.py)."""
         return self._read(DIALOG_READER, pid)
+
+    def popup_menus_of(self, pid):
+        """The open pop-up menus of process `pid`, each the list of its entries (see
+        accessible_popup_menus.py)."""
+        return self._read(POPUP_MENU_READER, pid)
+
+    def find_bars_of(self, pid):
+        """The find bar of each accessible window of process `pid` (see accessible_find_bar.py)."""
+        return self._read(FIND_BAR_READER, pid)
+
+    def link_statuses_of(self, pid):
+        """The link status of each accessible window of process `pid` (see
+        accessible_link_status.py)."""
+        return self._read(LINK_STATUS_READER, pid)
+
+    def application_name_of(self, pid):
+        """The name process `pid` gives itself in the accessibility tree; None before it joins."""
+        return self._read(APPLICATION_READER, pid)
+
     def pages_of(self, pid, press=None):
         """The web page of each accessible window of process `pid`: its headings, texts and
         buttons (see accessible_page.py), after pressing the button named `press` in a page
