@@ -1,5 +1,7 @@
 #include "shell/win32/shell_window.hpp"
 
+#include <commctrl.h>
+
 #include <utility>
 #include <variant>
 
@@ -241,6 +243,22 @@ std::string ShellWindow::failure_page(const LoadFailure& failure) {
 void ShellWindow::hand_to_desktop(std::string_view uri) { host_.hand_to_desktop(label_, uri); }
 
 void ShellWindow::reload_keys_pressed() { host_.reload_keys_pressed(label_); }
+
+bool ShellWindow::ask_permission(std::string_view question) {
+  const std::wstring text = platform::wide_from_utf8(question);
+  const TASKDIALOG_BUTTON buttons[] = {{IDYES, L"Permitir"}, {IDNO, L"Denegar"}};
+  TASKDIALOGCONFIG dialog{};
+  dialog.cbSize = sizeof(dialog);
+  dialog.hwndParent = window_;
+  dialog.pszWindowTitle = L"Permiso solicitado";
+  dialog.pszContent = text.c_str();
+  dialog.pButtons = buttons;
+  dialog.cButtons = 2;
+  // Refusing is what a stray Enter does.
+  dialog.nDefaultButton = IDNO;
+  int chosen = IDNO;
+  return SUCCEEDED(TaskDialogIndirect(&dialog, &chosen, nullptr, nullptr)) && chosen == IDYES;
+}
 
 void ShellWindow::menu_key_pressed() {
   // As if F10 had reached the window itself: the menu bar's first menu is selected.

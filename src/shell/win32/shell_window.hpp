@@ -60,6 +60,7 @@ class ShellWindow final : public NativeWindow, private WebViewEvents {
   void hand_to_desktop(std::string_view uri) override;
   void reload_keys_pressed() override;
   void menu_key_pressed() override;
+  bool ask_permission(std::string_view question) override;
 
   WindowHost& host_;
   const assets::AssetTable& assets_;

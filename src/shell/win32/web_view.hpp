@@ -35,6 +35,8 @@ class WebViewEvents {
   virtual void reload_keys_pressed() = 0;
   // F10 while the page had the keyboard: the window's menu bar takes it.
   virtual void menu_key_pressed() = 0;
+  // Puts a page's request (`question`, naming the server) to the user; whether she allows it.
+  [[nodiscard]] virtual bool ask_permission(std::string_view question) = 0;
 
  protected:
   WebViewEvents() = default;

@@ -24,6 +24,8 @@ class RecordingEvents final : public shell::win32::WebViewEvents {
   std::vector<shell::LoadFailure> failures;
   int reload_keys = 0;
   int menu_keys = 0;
+  std::vector<std::string> questions;
+  bool allow_permissions = true;
   std::string server = "https://ivro.example:8443/";
 
   std::string page_message(shell::OriginClass origin, std::string_view message) override;
@@ -33,6 +35,10 @@ class RecordingEvents final : public shell::win32::WebViewEvents {
   void hand_to_desktop(std::string_view uri) override { desktop.emplace_back(uri); }
   void reload_keys_pressed() override { ++reload_keys; }
   void menu_key_pressed() override { ++menu_keys; }
+  bool ask_permission(std::string_view question) override {
+    questions.emplace_back(question);
+    return allow_permissions;
+  }
 };
 
 // A window with the binding's web view on the fake engine, COM set up as the program does.

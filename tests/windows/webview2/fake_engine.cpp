@@ -206,6 +206,44 @@ class KeyArgs final : public ComObject<KeyArgs, NotImplemented<ICoreWebView2Acce
   COREWEBVIEW2_KEY_EVENT_KIND kind_;
 };
 
+class Deferral final : public ComObject<Deferral, NotImplemented<ICoreWebView2Deferral>> {
+ public:
+  explicit Deferral(std::shared_ptr<PermissionAnswer> answer) : answer_(std::move(answer)) {}
+  HRESULT STDMETHODCALLTYPE Complete() override { return (answer_->completed = true, S_OK); }
+
+ private:
+  std::shared_ptr<PermissionAnswer> answer_;
+};
+
+class PermissionArgs final
+    : public ComObject<PermissionArgs, NotImplemented<ICoreWebView2PermissionRequestedEventArgs3>> {
+ public:
+  PermissionArgs(COREWEBVIEW2_PERMISSION_KIND kind, std::string uri, std::shared_ptr<PermissionAnswer> answer)
+      : kind_(kind), uri_(std::move(uri)), answer_(std::move(answer)) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override { return copy_out(uri_, uri); }
+  HRESULT STDMETHODCALLTYPE get_PermissionKind(COREWEBVIEW2_PERMISSION_KIND* kind) override {
+    return (*kind = kind_, S_OK);
+  }
+  HRESULT STDMETHODCALLTYPE put_State(COREWEBVIEW2_PERMISSION_STATE state) override {
+    return (answer_->state = state, S_OK);
+  }
+  HRESULT STDMETHODCALLTYPE put_SavesInProfile(BOOL saves) override {
+    return (answer_->saved_in_profile = saves != FALSE, S_OK);
+  }
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) override {
+    answer_->deferred = true;
+    auto made = Deferral::make(answer_);
+    *deferral = made.get();
+    made->AddRef();
+    return S_OK;
+  }
+
+ private:
+  COREWEBVIEW2_PERMISSION_KIND kind_;
+  std::string uri_;
+  std::shared_ptr<PermissionAnswer> answer_;
+};
+
 class FakeEnvironment final : public ComObject<FakeEnvironment, NotImplemented<ICoreWebView2Environment>> {
  public:
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
@@ -302,7 +340,8 @@ const std::map<std::string, BOOL>& FakeWebView::settings() const { return settin
 std::size_t FakeWebView::handler_count() const {
   return NavigationStarting_.size() + FrameNavigationStarting_.size() + NavigationCompleted_.size() +
          NewWindowRequested_.size() + WebMessageReceived_.size() + WebResourceRequested_.size() +
-         ProcessFailed_.size() + LaunchingExternalUriScheme_.size() + ServerCertificateErrorDetected_.size();
+         ProcessFailed_.size() + LaunchingExternalUriScheme_.size() + ServerCertificateErrorDetected_.size() +
+         PermissionRequested_.size();
 }
 
 void FakeWebView::closed() {
@@ -315,6 +354,7 @@ void FakeWebView::closed() {
   ProcessFailed_.clear();
   LaunchingExternalUriScheme_.clear();
   ServerCertificateErrorDetected_.clear();
+  PermissionRequested_.clear();
 }
 
 FakeWebView::Started FakeWebView::start_navigation(const std::string& uri, bool user_initiated, bool redirected,
@@ -372,6 +412,14 @@ bool FakeWebView::launch_external(const std::string& uri, bool user_initiated) {
   auto args = ExternalSchemeArgs::make(uri, user_initiated);
   LaunchingExternalUriScheme_.raise(static_cast<ICoreWebView2*>(this), args.get());
   return args->cancel_ != FALSE;
+}
+
+std::shared_ptr<PermissionAnswer> FakeWebView::ask_permission(COREWEBVIEW2_PERMISSION_KIND kind,
+                                                              const std::string& uri) {
+  auto answer = std::make_shared<PermissionAnswer>();
+  auto args = PermissionArgs::make(kind, uri, answer);
+  PermissionRequested_.raise(static_cast<ICoreWebView2*>(this), args.get());
+  return answer;
 }
 
 void FakeWebView::fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {

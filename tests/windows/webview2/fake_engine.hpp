@@ -6,6 +6,7 @@
 // queue; a cancelled navigation completes as cancelled; handlers released on Close), records
 // every call, and lets a test raise the engine's events as a page or the user would.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -56,6 +57,14 @@ struct FakeResponseSeen {
 
 class FakeWebView;
 class FakeController;
+
+// What the binding answered to a page's permission request.
+struct PermissionAnswer {
+  COREWEBVIEW2_PERMISSION_STATE state = COREWEBVIEW2_PERMISSION_STATE_DEFAULT;
+  std::optional<bool> saved_in_profile;
+  bool deferred = false;
+  bool completed = false;
+};
 
 // The engine as a whole: the loader's two entry points, and every controller made.
 class FakeEngine {
@@ -142,6 +151,8 @@ class FakeWebView final : public webview2::ComObject<FakeWebView, webview2::NotI
   bool new_window(const std::string& uri, bool user_initiated);
   bool launch_external(const std::string& uri, bool user_initiated);
   void fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+  // A page at `uri` asks; the answer fills in as the binding decides.
+  std::shared_ptr<PermissionAnswer> ask_permission(COREWEBVIEW2_PERMISSION_KIND kind, const std::string& uri);
   [[nodiscard]] std::string source() const { return source_; }
 
   void closed();
@@ -175,6 +186,7 @@ class FakeWebView final : public webview2::ComObject<FakeWebView, webview2::NotI
   IVRO_FAKE_EVENT(ProcessFailed, ICoreWebView2ProcessFailedEventHandler)
   IVRO_FAKE_EVENT(LaunchingExternalUriScheme, ICoreWebView2LaunchingExternalUriSchemeEventHandler)
   IVRO_FAKE_EVENT(ServerCertificateErrorDetected, ICoreWebView2ServerCertificateErrorDetectedEventHandler)
+  IVRO_FAKE_EVENT(PermissionRequested, ICoreWebView2PermissionRequestedEventHandler)
 #undef IVRO_FAKE_EVENT
 
   ComPtr<ICoreWebView2Environment> environment;
@@ -189,6 +201,7 @@ class FakeWebView final : public webview2::ComObject<FakeWebView, webview2::NotI
   EventHandlers<ICoreWebView2ProcessFailedEventHandler> ProcessFailed_;
   EventHandlers<ICoreWebView2LaunchingExternalUriSchemeEventHandler> LaunchingExternalUriScheme_;
   EventHandlers<ICoreWebView2ServerCertificateErrorDetectedEventHandler> ServerCertificateErrorDetected_;
+  EventHandlers<ICoreWebView2PermissionRequestedEventHandler> PermissionRequested_;
 
   void program_navigation(const std::string& uri);
 

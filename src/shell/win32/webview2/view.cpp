@@ -40,6 +40,29 @@ bool flag(Object* object, HRESULT (STDMETHODCALLTYPE Owner::*getter)(BOOL*)) {
   return SUCCEEDED((object->*getter)(&value)) && value != FALSE;
 }
 
+std::optional<shell::PermissionKind> permission_kind(COREWEBVIEW2_PERMISSION_KIND kind) {
+  switch (kind) {
+    case COREWEBVIEW2_PERMISSION_KIND_CAMERA:
+      return shell::PermissionKind::camera;
+    case COREWEBVIEW2_PERMISSION_KIND_MICROPHONE:
+      return shell::PermissionKind::microphone;
+    case COREWEBVIEW2_PERMISSION_KIND_GEOLOCATION:
+      return shell::PermissionKind::location;
+    case COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS:
+      return shell::PermissionKind::notifications;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The origin of a web address as the engine writes origins, or empty.
+std::string web_origin(std::string_view address) {
+  auto parsed = url::parse(address);
+  if (!parsed) return {};
+  std::string origin = parsed->origin();
+  return origin == "null" ? std::string() : origin;
+}
+
 bool is_program_page(std::string_view address) {
   return address.starts_with(shell::app_origin) && address.size() > shell::app_origin.size() &&
          address[shell::app_origin.size()] == '/';
@@ -151,6 +174,11 @@ void View::subscribe_to_events() {
                                      guarded([](View* self, ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* a) {
                                        return self->process_failed(a);
                                      })));
+  registrations_.push_back(
+      subscribe(core_, &ICoreWebView2::add_PermissionRequested, &ICoreWebView2::remove_PermissionRequested,
+                guarded([](View* self, ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* a) {
+                  return self->permission_requested(a);
+                })));
   registrations_.push_back(
       subscribe(controller_, &ICoreWebView2Controller::add_AcceleratorKeyPressed,
                 &ICoreWebView2Controller::remove_AcceleratorKeyPressed,
@@ -474,6 +502,44 @@ shell::LoadFailure View::page_stopped() const {
   if (failure.address.empty()) failure.address = server;
   failure.retry = shell::retry_address(failure.address, server);
   return failure;
+}
+
+HRESULT View::permission_requested(ICoreWebView2PermissionRequestedEventArgs* args) {
+  // Nothing a page is allowed is kept in the engine's profile: the next session asks again.
+  if (auto unsaved =
+          ComPtr<ICoreWebView2PermissionRequestedEventArgs>(args).as<ICoreWebView2PermissionRequestedEventArgs3>()) {
+    (void)unsaved->put_SavesInProfile(FALSE);
+  }
+  COREWEBVIEW2_PERMISSION_KIND engine_kind = COREWEBVIEW2_PERMISSION_KIND_UNKNOWN_PERMISSION;
+  (void)args->get_PermissionKind(&engine_kind);
+  const auto kind = permission_kind(engine_kind);
+  // The origin of the page that asks (a frame's own), never the window's address.
+  const std::string requester = text_of([args](LPWSTR* out) { return args->get_Uri(out); });
+  const std::string origin = web_origin(requester);
+  const shell::PermissionVerdict verdict =
+      kind && !page_window_ ? permissions_.verdict(*kind, origin, web_origin(events_.server_address()))
+                            : shell::PermissionVerdict::refuse;
+  if (verdict != shell::PermissionVerdict::ask) {
+    (void)args->put_State(verdict == shell::PermissionVerdict::allow ? COREWEBVIEW2_PERMISSION_STATE_ALLOW
+                                                                     : COREWEBVIEW2_PERMISSION_STATE_DENY);
+    return S_OK;
+  }
+  ComPtr<ICoreWebView2Deferral> deferral;
+  if (FAILED(args->GetDeferral(deferral.put())) || !deferral) {
+    (void)args->put_State(COREWEBVIEW2_PERMISSION_STATE_DENY);
+    return S_OK;
+  }
+  const auto parsed = url::parse(requester);
+  const std::string question = shell::permission_question(parsed ? parsed->host() : std::string(), *kind);
+  // The question is a dialog, which runs messages: it waits for the handler to return.
+  defer(
+      [this, held = ComPtr<ICoreWebView2PermissionRequestedEventArgs>(args), deferral, kind = *kind, origin, question] {
+        const bool allowed = events_.ask_permission(question);
+        permissions_.answered(kind, origin, allowed);
+        (void)held->put_State(allowed ? COREWEBVIEW2_PERMISSION_STATE_ALLOW : COREWEBVIEW2_PERMISSION_STATE_DENY);
+        (void)deferral->Complete();
+      });
+  return S_OK;
 }
 
 void View::show_failure(const shell::LoadFailure& failure) {

@@ -11,6 +11,7 @@
 #include "deferred_calls.hpp"
 #include "environment_source.hpp"
 #include "event_registration.hpp"
+#include "shell/page_permissions_rule.hpp"
 #include "shell/win32/web_view.hpp"
 
 namespace ivro::webview2 {
@@ -61,6 +62,7 @@ class View final : public shell::win32::WebView {
   HRESULT navigation_completed(ICoreWebView2NavigationCompletedEventArgs* args);
   HRESULT process_failed(ICoreWebView2ProcessFailedEventArgs* args);
   HRESULT key_pressed(ICoreWebView2AcceleratorKeyPressedEventArgs* args);
+  HRESULT permission_requested(ICoreWebView2PermissionRequestedEventArgs* args);
 
   void evaluate_in_program_world(std::string script);
   void watch(const shell::ScriptNavigation& navigation);
@@ -91,6 +93,8 @@ class View final : public shell::win32::WebView {
   std::optional<std::uint64_t> top_navigation_;
   std::string top_navigation_address_;
   std::optional<Goal> goal_;
+  // The user's answers to the window's pages, for the session.
+  shell::PermissionMemory permissions_;
   DeferredCalls deferred_;
 };
 
