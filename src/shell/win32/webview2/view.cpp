@@ -365,16 +365,8 @@ HRESULT View::navigation_starting(ICoreWebView2NavigationStartingEventArgs* args
 HRESULT View::new_window_requested(ICoreWebView2NewWindowRequestedEventArgs* args) {
   // No window ever opens by itself: what the user opens goes to the desktop, or nowhere.
   (void)args->put_Handled(TRUE);
-  const std::string uri = text_of([args](LPWSTR* out) { return args->get_Uri(out); });
-  std::string scheme;
-  const shell::NavigationRequest request =
-      navigation_request({.uri = uri,
-                          .kind = shell::NavigationKind::new_window,
-                          .user_initiated = flag(args, &ICoreWebView2NewWindowRequestedEventArgs::get_IsUserInitiated)},
-                         page_window_, events_.server_address(), shown_address(), scheme);
-  if (shell::decide_navigation(request) == shell::NavigationVerdict::outside) {
-    defer([this, uri] { events_.hand_to_desktop(uri); });
-  }
+  hand_on_if_outside(text_of([args](LPWSTR* out) { return args->get_Uri(out); }), shell::NavigationKind::new_window,
+                     flag(args, &ICoreWebView2NewWindowRequestedEventArgs::get_IsUserInitiated));
   return S_OK;
 }
 
@@ -382,17 +374,19 @@ HRESULT View::external_scheme(ICoreWebView2LaunchingExternalUriSchemeEventArgs* 
   // The engine's own question would start whatever program the machine registered for the
   // scheme; the shell's rule decides instead.
   (void)args->put_Cancel(TRUE);
-  const std::string uri = text_of([args](LPWSTR* out) { return args->get_Uri(out); });
+  hand_on_if_outside(text_of([args](LPWSTR* out) { return args->get_Uri(out); }), shell::NavigationKind::link_click,
+                     flag(args, &ICoreWebView2LaunchingExternalUriSchemeEventArgs::get_IsUserInitiated));
+  return S_OK;
+}
+
+void View::hand_on_if_outside(const std::string& uri, shell::NavigationKind kind, bool user_initiated) {
   std::string scheme;
-  const shell::NavigationRequest request = navigation_request(
-      {.uri = uri,
-       .kind = shell::NavigationKind::link_click,
-       .user_initiated = flag(args, &ICoreWebView2LaunchingExternalUriSchemeEventArgs::get_IsUserInitiated)},
-      page_window_, events_.server_address(), shown_address(), scheme);
+  const shell::NavigationRequest request =
+      navigation_request({.uri = uri, .kind = kind, .user_initiated = user_initiated}, page_window_,
+                         events_.server_address(), shown_address(), scheme);
   if (shell::decide_navigation(request) == shell::NavigationVerdict::outside) {
     defer([this, uri] { events_.hand_to_desktop(uri); });
   }
-  return S_OK;
 }
 
 HRESULT View::web_message(ICoreWebView2WebMessageReceivedEventArgs* args) {

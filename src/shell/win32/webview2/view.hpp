@@ -57,6 +57,8 @@ class View final : public shell::win32::WebView {
   HRESULT navigation_starting(ICoreWebView2NavigationStartingEventArgs* args, bool frame);
   HRESULT new_window_requested(ICoreWebView2NewWindowRequestedEventArgs* args);
   HRESULT external_scheme(ICoreWebView2LaunchingExternalUriSchemeEventArgs* args);
+  // Hands `uri` to the desktop, after the engine's handler, when the shell's rule sends it there.
+  void hand_on_if_outside(const std::string& uri, shell::NavigationKind kind, bool user_initiated);
   HRESULT web_message(ICoreWebView2WebMessageReceivedEventArgs* args);
   HRESULT resource_requested(ICoreWebView2WebResourceRequestedEventArgs* args);
   HRESULT navigation_completed(ICoreWebView2NavigationCompletedEventArgs* args);
