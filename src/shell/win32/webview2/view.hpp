@@ -11,6 +11,7 @@
 #include "deferred_calls.hpp"
 #include "environment_source.hpp"
 #include "event_registration.hpp"
+#include "shell/navigation_decision.hpp"
 #include "shell/page_permissions_rule.hpp"
 #include "shell/win32/web_view.hpp"
 
