@@ -14,13 +14,7 @@ STOP = "No permitir más diálogos de esta página"
 
 class DialogsTest(ProgramTestCase):
     def open_dialogs_page(self):
-        self.home.write_settings(self.server.origin + DIALOGS_PAGE)
-        program = self.launch(accessible=True)
-        main = program.wait_for_main_window()
-        self.server.wait_for_report("load")
-        self.activate(main)
-        self.server.wait_for_field_focus()
-        return program, main
+        return self.launch_on_page(DIALOGS_PAGE, accessible=True)
 
     @property
     def speaker(self):

@@ -12,13 +12,7 @@ from ivro_e2e.stand_in_server import FIND_PAGE, FIND_WORD
 
 class FindInPageTest(ProgramTestCase):
     def open_find_page(self):
-        self.home.write_settings(self.server.origin + FIND_PAGE)
-        program = self.launch(accessible=True)
-        main = program.wait_for_main_window()
-        self.server.wait_for_report("load")
-        self.activate(main)
-        self.server.wait_for_field_focus()
-        return program, main
+        return self.launch_on_page(FIND_PAGE, accessible=True)
 
     def wait_for_bar(self, program, state, what):
         """The main window's find bar, once it is in `state` (a dict of its fields)."""

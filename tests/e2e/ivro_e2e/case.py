@@ -76,6 +76,17 @@ class ProgramTestCase(unittest.TestCase):
     def type_text(self, text):
         self.display.run("xdotool", "type", "--delay", "40", "--clearmodifiers", text)
 
+    def launch_on_page(self, path="/", accessible=False):
+        """The program on the stand-in server's `path`, its main window active and the page's
+        field holding the keyboard."""
+        self.home.write_settings(self.server.origin + path)
+        program = self.launch(accessible=accessible)
+        main = program.wait_for_main_window()
+        self.server.wait_for_report("load")
+        self.activate(main)
+        self.server.wait_for_field_focus()
+        return program, main
+
     def activate(self, window):
         # xdotool gives up on an X error about any window that closes meanwhile (a menu, a
         # finished page's helper window); asking again is what a user clicking twice does.
