@@ -102,6 +102,9 @@ bool FailurePage::show(LoadFailure failure) {
   loading_ = true;
   // Stands in for the address that failed: the back list keeps that address, and a reload
   // of the web view asks for it again. No base address: the page reaches nothing.
+  // It runs in the failed address's origin, where any markup in it would run as that origin's
+  // script: keep it text-only. Every value goes in as data for its script (failure_document)
+  // and out as text (ui/src/failure-page.js); only the page's own fixed titles are markup.
   webkit_web_view_load_alternate_html(view_, document->c_str(), loading_failure_.address.c_str(), nullptr);
   return true;
 }
