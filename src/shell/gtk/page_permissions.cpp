@@ -1,5 +1,7 @@
 #include "shell/gtk/page_permissions.hpp"
 
+#include "shell/page_permissions_rule.hpp"
+
 #include <memory>
 #include <string>
 
@@ -19,15 +21,15 @@ std::string origin_text(const WebKitSecurityOrigin* origin) {
   return text ? std::string(text.get()) : std::string();
 }
 
-std::optional<Device> device_of(WebKitPermissionRequest* request) {
-  if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request)) return Device::location;
+std::optional<PermissionKind> device_of(WebKitPermissionRequest* request) {
+  if (WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(request)) return PermissionKind::location;
   if (!WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) return std::nullopt;
   auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
   const bool camera = webkit_user_media_permission_is_for_video_device(media) != 0;
   const bool microphone = webkit_user_media_permission_is_for_audio_device(media) != 0;
-  if (camera && microphone) return Device::camera_and_microphone;
-  if (camera) return Device::camera;
-  if (microphone) return Device::microphone;
+  if (camera && microphone) return PermissionKind::camera_and_microphone;
+  if (camera) return PermissionKind::camera;
+  if (microphone) return PermissionKind::microphone;
   // Sharing the screen is none of these, and stays the engine's affair.
   return std::nullopt;
 }
@@ -66,7 +68,7 @@ gboolean PagePermissions::on_permission_request(WebKitWebView* /*view*/, WebKitP
 
 bool PagePermissions::decide(WebKitPermissionRequest* request) {
   const bool notification = WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request);
-  const std::optional<Device> device = device_of(request);
+  const std::optional<PermissionKind> device = device_of(request);
   if (!notification && !device) return false;
   const std::optional<std::string> host = server_host_of_page();
   if (!host) {

@@ -5,28 +5,6 @@
 #include "shell/gtk/callback_cast.hpp"
 
 namespace ivro::shell::gtk {
-namespace {
-
-std::string_view device_words(Device device) {
-  switch (device) {
-    case Device::camera:
-      return "la cámara";
-    case Device::microphone:
-      return "el micrófono";
-    case Device::camera_and_microphone:
-      return "la cámara y el micrófono";
-    case Device::location:
-      return "tu ubicación";
-  }
-  return "";
-}
-
-}  // namespace
-
-std::string permission_question(std::string_view host, Device device) {
-  return "«" + std::string(host) + "» quiere usar " + std::string(device_words(device)) + ".";
-}
-
 PermissionPrompt::PermissionPrompt(GtkWindow* parent, WebKitPermissionRequest* request, const std::string& question,
                                    std::function<void(PermissionPrompt&)> done)
     : request_(GObjectPtr<WebKitPermissionRequest>(WEBKIT_PERMISSION_REQUEST(g_object_ref(request)))),

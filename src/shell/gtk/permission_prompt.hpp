@@ -13,12 +13,6 @@
 
 namespace ivro::shell::gtk {
 
-// What a page may ask the user for.
-enum class Device { camera, microphone, camera_and_microphone, location };
-
-// The question put to the user, naming the server: "«host» quiere usar la cámara."
-[[nodiscard]] std::string permission_question(std::string_view host, Device device);
-
 // One question to the user about one request of a page: a modal dialog on the window with
 // "Permitir" and "Denegar". Any other end of the dialog, or this object going first, denies.
 class PermissionPrompt {
