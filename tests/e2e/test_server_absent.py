@@ -152,7 +152,7 @@ class ServerAbsentTest(ProgramTestCase):
     def test_cambiar_servidor_opens_the_settings_window(self):
         program, _ = self.launch_on(f"http://127.0.0.1:{free_port()}/inicio")
         self.wait_for_failure_page(program, NO_CONNECTION)
-        program.accessibility.pages_of(program.pid, press=CHANGE_SERVER)
+        program.accessibility.press_in_page(program.pid, CHANGE_SERVER)
         program.wait_for_settings_window()
 
     def test_a_server_that_speaks_only_plain_http_is_offered_over_http_and_stored_on_a_click(self):
@@ -167,7 +167,7 @@ class ServerAbsentTest(ProgramTestCase):
         self.assertEqual(self.home.stored_server_url(), typed)
         self.assertEqual(self.server.page_requests(), [])
 
-        program.accessibility.pages_of(program.pid, press=f"Usar {offered}")
+        program.accessibility.press_in_page(program.pid, f"Usar {offered}")
         self.assertEqual(self.server.wait_for_report("load")["href"], offered + "/")
         self.assertEqual(self.home.stored_server_url(), offered)
 

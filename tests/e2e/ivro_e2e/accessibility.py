@@ -61,11 +61,15 @@ class AccessibilityBus(SessionBus):
         """The name process `pid` gives itself in the accessibility tree; None before it joins."""
         return self._read(APPLICATION_READER, pid)
 
-    def pages_of(self, pid, press=None):
+    def pages_of(self, pid):
         """The web page of each accessible window of process `pid`: its headings, texts and
-        buttons (see accessible_page.py), after pressing the button named `press` in a page
-        when one is named."""
-        return self._read(PAGE_READER, pid, *([press] if press else []))
+        buttons (see accessible_page.py)."""
+        return self._read(PAGE_READER, pid)
+
+    def press_in_page(self, pid, button):
+        """Presses the button named `button` in a page of process `pid`, as a screen reader
+        user does; fails when no page has one."""
+        self._read(PAGE_READER, pid, button)
 
     def _read(self, reader, pid, *args):
         result = subprocess.run([DEBIAN_PYTHON, str(reader), str(pid), *args], env=self.client_env(),

@@ -3,8 +3,9 @@ reads it: its headings, the other texts and the buttons, in document order.
 
     accessible_page.py PID [BUTTON]
 
-With BUTTON, first presses the button of that name in a page (through the button's accessible
-action, as assistive technology does) and fails when there is none.
+With BUTTON, it instead presses the button of that name in a page (through the button's
+accessible action, as assistive technology does), prints null, and fails when there is none.
+It reads nothing after a press: a button may take the page away, and with it its tree.
 
 Run with the session bus of that process in DBUS_SESSION_BUS_ADDRESS, like
 accessible_menus.py, and for the same reason a process of its own."""
@@ -89,6 +90,8 @@ def main():
     Atspi.init()
     if len(sys.argv) > 2:
         press(frames_of(pid), sys.argv[2])
+        json.dump(None, sys.stdout)
+        return
     json.dump([{"title": frame.get_name(), "pages": [describe(d) for d in documents(frame)]}
                for frame in frames_of(pid)], sys.stdout, ensure_ascii=False)
 
