@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 
 set(IVRO_LINUX_TEMPLATES "${PROJECT_SOURCE_DIR}/packaging/linux")
 set(IVRO_LINUX_GENERATED "${PROJECT_BINARY_DIR}/packaging/linux")
-set(IVRO_SCALABLE_ICON "${PROJECT_SOURCE_DIR}/icons/src/logo.svg")
+set(IVRO_SCALABLE_ICON "${PROJECT_SOURCE_DIR}/icons/icon.svg")
 set(IVRO_ICON_THEME_DIR "${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor")
 
 # The manifest names no licence and its maker notice reserves all rights.

@@ -17,7 +17,7 @@ set(IVRO_TEST_DATA_DIR "${CMAKE_SOURCE_DIR}/tests/data")
 set(IVRO_MANIFEST_FILE "${CMAKE_SOURCE_DIR}/manifest/app.json")
 
 function(ivro_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ivro::flags GTest::gtest GTest::gtest_main GTest::gmock ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE
@@ -30,6 +30,10 @@ function(ivro_add_test name)
     # One label: the discovered tests take a single value (a list would be split into
     # property names), and every test of the Windows build runs in its stage.
     set(ARG_LABELS windows)
+    # Wine finds a display for windows only on an X server: each test gets a virtual one.
+    if(ARG_NEEDS_DISPLAY)
+      set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "xvfb-run;-a;${CMAKE_CROSSCOMPILING_EMULATOR}")
+    endif()
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()

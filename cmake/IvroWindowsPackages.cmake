@@ -7,7 +7,7 @@ find_program(IVRO_WIXL wixl)
 find_program(IVRO_MSIBUILD msibuild)
 if(NOT IVRO_WIXL OR NOT IVRO_MSIBUILD)
   message(FATAL_ERROR "The Windows installer is built with wixl and msibuild (Debian's packages wixl "
-    "and msitools, listed in scripts/debian-packages.txt): scripts/install-deps installs them.")
+    "and msitools, listed in scripts/debian-packages/windows-and-fuzz.txt): scripts/install-deps installs them.")
 endif()
 
 set(IVRO_EXECUTABLE_FILE "ivro-desktop.exe")

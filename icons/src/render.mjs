@@ -1,6 +1,7 @@
 #!/usr/bin/env node
-// Renders the logo from logo.svg into the page's logo and the packaging icons; the outputs are committed, so only
-// a developer who changes the artwork runs this (needs rsvg-convert from librsvg2-bin and pngquant).
+// Renders the logo from logo.svg into the page's logo, and the application's icon (icon.svg: the logo on its tile) into
+// the packaging icons; the outputs are committed, so only a developer who changes the artwork runs this (needs
+// rsvg-convert from librsvg2-bin and pngquant).
 //   node icons/src/render.mjs
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -11,6 +12,7 @@ import { crc32 } from 'node:zlib';
 
 const source = fileURLToPath(new URL('logo.svg', import.meta.url));
 const iconsDir = fileURLToPath(new URL('..', import.meta.url));
+const tiledIcon = join(iconsDir, 'icon.svg');
 const pageLogo = fileURLToPath(new URL('../../ui/public/ivro-logo.png', import.meta.url));
 const work = mkdtempSync(join(tmpdir(), 'ivro-icons-'));
 
@@ -21,10 +23,37 @@ const ICNS_ENTRIES = [
   ['ic13', 256], ['ic08', 256], ['ic14', 512], ['ic09', 512],
 ];
 
+// The page shows the logo at 30 units on a white tile of 38 with corners of 11; the icon is
+// that tile, filling the canvas but for a margin, with a thin edge of the page's card border so it holds on a light
+// dock or menu. The logo goes in whole, as an inner picture of its own size.
+const CANVAS = 256;
+const TILE_MARGIN = 8;
+const TILE_UNITS = 38;
+const LOGO_UNITS = 30;
+const CORNER_UNITS = 11;
+
+function iconSvg(logo) {
+  const inner = logo.match(/^<svg\b([^>]*)>([\s\S]*)<\/svg>\s*$/m);
+  if (!inner) throw new Error('logo.svg: no root svg element');
+  const viewBox = inner[1].match(/viewBox="([^"]+)"/);
+  if (!viewBox) throw new Error('logo.svg: the root element has no viewBox');
+  const tile = CANVAS - 2 * TILE_MARGIN;
+  const unit = tile / TILE_UNITS;
+  const logoSize = LOGO_UNITS * unit;
+  const logoAt = TILE_MARGIN + ((TILE_UNITS - LOGO_UNITS) / 2) * unit;
+  const round = (value) => Number(value.toFixed(3));
+  return `<svg xmlns="http://www.w3.org/2000/svg" width="${CANVAS}" height="${CANVAS}" viewBox="0 0 ${CANVAS} ${CANVAS}">
+  <!-- Written by render.mjs from logo.svg: the application's icon, the logo on the tile it stands on in the page. -->
+  <rect x="${TILE_MARGIN + 1}" y="${TILE_MARGIN + 1}" width="${tile - 2}" height="${tile - 2}" rx="${round(CORNER_UNITS * unit - 1)}" fill="#fffdf9" stroke="#e3d9cc" stroke-width="2"/>
+  <svg x="${round(logoAt)}" y="${round(logoAt)}" width="${round(logoSize)}" height="${round(logoSize)}" viewBox="${viewBox[1]}">${inner[2]}</svg>
+</svg>
+`;
+}
+
 // rsvg-convert writes 8-bit RGBA PNGs, which is what the icon formats want.
-function render(size) {
+function render(size, svg = tiledIcon) {
   const out = join(work, `${size}.png`);
-  execFileSync('rsvg-convert', ['-w', String(size), '-h', String(size), '-o', out, source]);
+  execFileSync('rsvg-convert', ['-w', String(size), '-h', String(size), '-o', out, svg]);
   return readFileSync(out);
 }
 
@@ -49,7 +78,7 @@ function withResolution96(png) {
 
 function paletteLogo() {
   const rgba = join(work, 'logo-rgba.png');
-  writeFileSync(rgba, render(270));
+  writeFileSync(rgba, render(270, source));
   const quantised = join(work, 'logo-palette.png');
   execFileSync('pngquant', ['--force', '--strip', '--speed', '1', '--output', quantised, '256', rgba]);
   const png = readFileSync(quantised);
@@ -98,6 +127,7 @@ try {
     return cache.get(size);
   };
   writeFileSync(pageLogo, paletteLogo());
+  writeFileSync(tiledIcon, iconSvg(readFileSync(source, 'utf8')));
   writeFileSync(join(iconsDir, '32x32.png'), png(32));
   writeFileSync(join(iconsDir, '128x128.png'), png(128));
   writeFileSync(join(iconsDir, '128x128@2x.png'), png(256));

@@ -22,11 +22,23 @@ NavigationVerdict out_if_asked(const NavigationRequest& request) {
                                                                   : NavigationVerdict::drop;
 }
 
+// A window the page opens with window.open at the user's click, on the server's own site or
+// blank for the page to fill: applications open their sign-in and detail windows so, and talk
+// to them through window.opener, which a browser elsewhere would cut.
+bool is_own_popup(const NavigationRequest& request) {
+  const bool own = (is_web(request.scheme) && request.server_origin) || request.scheme == "about";
+  return request.kind == NavigationKind::opened_window && request.user_gesture && own &&
+         request.popups_open < most_popups;
+}
+
 // The server's window: what is not a web address never replaces the page.
 NavigationVerdict decide_in_server_window(const NavigationRequest& request) {
-  // The program never opens a second window on the server: what asks for one goes to the
-  // desktop, as long as the user asked for it; a page opening windows by itself gets nothing.
-  if (request.kind == NavigationKind::new_window) return out_if_asked(request);
+  if (is_own_popup(request)) return NavigationVerdict::popup;
+  // Any other window goes to the desktop, as long as the user asked for it; a page opening
+  // windows by itself gets nothing.
+  if (request.kind == NavigationKind::new_window || request.kind == NavigationKind::opened_window) {
+    return out_if_asked(request);
+  }
   if (is_web(request.scheme)) {
     // A click that leads away from the server, and from the site the window shows (a sign-in
     // page reached by a redirect), goes to the browser. Redirects, form posts and script stay:

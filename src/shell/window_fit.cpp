@@ -12,6 +12,16 @@ Size within(Size size, Size room) {
 
 }  // namespace
 
+Point centred_on(Size frame, Area around, Area within) {
+  const auto place = [](int size, int around_start, int around_size, int within_start, int within_size) {
+    const int centred = around_start + (around_size - size) / 2;
+    // Right or down edge first, so that the top-left corner wins when both cannot hold.
+    return std::max(std::min(centred, within_start + within_size - size), within_start);
+  };
+  return {.x = place(frame.width, around.x, around.width, within.x, within.width),
+          .y = place(frame.height, around.y, around.height, within.y, within.height)};
+}
+
 ContentSizes fit_content(ContentSizes wanted, Size room) {
   return {.inner = within(wanted.inner, room), .min_inner = within(wanted.min_inner, room)};
 }

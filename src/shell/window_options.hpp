@@ -31,8 +31,12 @@ struct WindowOptions {
   Size inner_size;
   Size min_inner_size;
   bool resizable = true;
-  // The whole frame, title bar included, in the middle of the primary monitor's work area.
+  // The whole frame, title bar included, in the middle of the primary monitor's work area, or
+  // of the owner's frame when it has one.
   bool centered = false;
+  // The label of the window this one belongs to, as a dialog does: it stays above that window,
+  // and Escape closes it. Empty, or a label with no window open, for a window of its own.
+  std::string owner = {};
 };
 
 struct WindowState {

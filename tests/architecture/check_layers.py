@@ -26,13 +26,15 @@ LAYERS = {
     "app": ["shell", "core/settings", "core/address", "core/url", "core/text", "core/identity", "platform"],
     "embedded": ["core/assets"],
     "shell/gtk": ["shell", "core/assets", "core/identity", "core/text", "core/downloads", "embedded", "platform"],
-    "shell/win32": ["shell", "core/assets", "core/identity", "core/text", "platform"],
+    "shell/win32": ["shell", "core/assets", "core/identity", "core/text", "core/url", "platform"],
     # The process entry reaches a backend only through the shell's interface (shell/run.hpp):
     # what a backend's folder holds is its own.
     "main": ["app", "shell", "embedded", "core/assets", "core/identity", "platform"],
     "tools": ["tools", "core/address", "core/url", "core/text"],
 }
-GENERATED = {"ivro/identity.hpp": "core/identity"}
+# Headers the build writes: the identity from the manifest, and what the Windows backend reads
+# from the web view SDK's header.
+GENERATED = {"ivro/identity.hpp": "core/identity", "webview2_interfaces.hpp": "shell/win32"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 

@@ -1,12 +1,17 @@
 """The application menu bar of every window and what its entries do."""
 
+import json
+import pathlib
 import unittest
 
-from ivro_e2e import pixels
+from ivro_e2e import pixels, x11_windows
 from ivro_e2e.case import ProgramTestCase
 from ivro_e2e.polling import wait_until
 from ivro_e2e.program import IvroMenu, MAIN_TITLE, ONBOARDING_TITLE, SETTINGS_TITLE
 
+
+MANIFEST = json.loads((pathlib.Path(__file__).resolve().parents[2] / "manifest" / "app.json").read_text("utf-8"))
+VERSION_MESSAGE = f"IVRO Desktop V{MANIFEST['version']}\n{MANIFEST['makerNotice']}"
 
 SEPARATOR = "separator"
 # Each menu of the bar with its entries in order: label and shortcut, or a separator.
@@ -112,28 +117,24 @@ class MenuActionTest(ProgramTestCase):
         self.server.wait_for_report("load")
         return program, main
 
-    def wait_for_message_box(self, window, shown):
-        """The stand-in page is dark; the web view's message box is light and sits in the
-        middle of the window's page."""
-        def looks_right():
-            grey = pixels.centre_grey(self.display, window)
-            return grey > 0.6 if shown else grey < 0.4
-        wait_until(looks_right, what=f"the message box to {'show' if shown else 'go'}")
-
-    def test_about_shows_the_version_message_in_the_main_window(self):
-        program, main = self.launch_on_server()
-        self.wait_for_message_box(main, shown=False)
+    def test_about_shows_the_version_message_in_a_box_of_the_programs_own(self):
+        self.home.write_settings(self.server.origin)
+        program = self.launch(accessible=True)
+        main = program.wait_for_main_window()
+        self.server.wait_for_report("load")
+        pixels.wait_until_drawn(self.display, main)
         self.choose_menu_item(program, main, IvroMenu.ABOUT)
-        self.wait_for_message_box(main, shown=True)
+        box = self.wait_for_version_message(program, main)
         self.screenshot("about-in-main")
-        self.activate(main)
+        self.activate(box)
         self.press("Return")
-        self.wait_for_message_box(main, shown=False)
+        wait_until(lambda: not program.accessibility.dialogs_of(program.pid), what="the message to close")
 
         # Every stand-in page puts a function of its own in place of window.alert that would
-        # report the message; the box must be the web view's own. The page runs again once the
-        # box is gone, and a message handed to its function would have been reported at once.
+        # report the message: the program's alert never reaches the page. The page runs on,
+        # and a message handed to its function would have been reported at once.
         before = len(self.server.reports_of("input"))
+        self.activate(main)
         self.server.wait_for_field_focus()
         self.press("x")
         self.server.wait_for_report("input", after=before)
@@ -144,8 +145,18 @@ class MenuActionTest(ProgramTestCase):
         settings = program.wait_for_settings_window()
         pixels.wait_until_drawn(self.display, settings)
         self.choose_menu_item(program, settings, IvroMenu.ABOUT)
-        self.activate(main)  # the centred settings window covers the middle of the main one
-        self.wait_for_message_box(main, shown=True)
+        self.wait_for_version_message(program, main)
+
+    def wait_for_version_message(self, program, main):
+        """The version message as a screen reader reads it, checked, and its window, a modal
+        dialog of the main window."""
+        dialogs = wait_until(lambda: program.accessibility.dialogs_of(program.pid), what="the version message")
+        self.assertEqual(dialogs, [{"title": "Acerca de IVRO", "texts": [VERSION_MESSAGE], "buttons": ["Aceptar"],
+                                    "fields": [], "checks": []}])
+        box = program.wait_for_window(lambda w: w.title == "Acerca de IVRO", "the version message's window")
+        self.assertEqual(x11_windows.transient_for(self.display, box.id), main.id)
+        self.assertTrue(x11_windows.is_modal(self.display, box.id))
+        return box
 
     def test_reload_loads_the_server_page_again(self):
         program, main = self.launch_on_server()

@@ -6,7 +6,7 @@ from ivro_e2e.case import ProgramTestCase
 from ivro_e2e.polling import WaitAborted, stays_true, wait_until
 from ivro_e2e.program import top_level_windows
 from ivro_e2e.stand_in_server import (APP_IMAGE_URL, BRIDGE_RACE_ROUNDS, HOSTILE_BRIDGE_RACE,
-                                     HOSTILE_DEEP_MESSAGES, HOSTILE_TO_APP_PAGE)
+                                     HOSTILE_DEEP_MESSAGES, HOSTILE_FAILURE_CHANNEL, HOSTILE_TO_APP_PAGE)
 
 ATTACKER = "https://atacante.example/robado"
 
@@ -92,6 +92,25 @@ class OversizedMessageTest(ProgramTestCase):
             ["an ordinary call", {"ok": False, "error": "Command get_server not allowed by ACL"}],
         ])
         self.assertTrue(program.running())
+
+
+class FailureChannelTest(ProgramTestCase):
+    def test_a_server_page_posting_as_the_failure_page_gets_nothing(self):
+        stored = self.home.write_settings(self.server.origin + HOSTILE_FAILURE_CHANNEL)
+        program = self.launch()
+        main = program.wait_for_main_window()
+        report = self.server.wait_for_report("failure-channel")
+        refused = {"ok": False, "error": "La página de error ya no está a la vista."}
+        self.assertEqual(report["replies"], [
+            ["save_server, no token", refused],
+            ["save_server, a guessed token", refused],
+            ["open_settings, a guessed token", refused],
+        ])
+        def untouched():
+            windows = [w.id for w in top_level_windows(program.windows())]
+            return self.home.settings_file.read_bytes() == stored and windows == [main.id]
+        # A window the program was made to open would show only after the replies.
+        self.assertTrue(stays_true(untouched, duration=1.5))
 
 
 if __name__ == "__main__":

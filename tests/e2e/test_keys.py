@@ -13,15 +13,6 @@ PRINT_DIALOG_TITLE = "Print"
 
 
 class KeysTest(ProgramTestCase):
-    def launch_on(self, path="/"):
-        self.home.write_settings(self.server.origin + path)
-        program = self.launch()
-        main = program.wait_for_main_window()
-        self.server.wait_for_report("load")
-        self.activate(main)
-        self.server.wait_for_field_focus()
-        return program, main
-
     def press_seen_by_page(self, key, page_key):
         """Presses a key with a modifier and waits until the page's own handlers have seen it:
         by then the page's answer is back with the program, which acts on a key the page left
@@ -37,7 +28,7 @@ class KeysTest(ProgramTestCase):
         return self.server.wait_for_report("input", lambda r: r["value"] == value, after=before)
 
     def test_a_page_with_its_own_undo_keeps_ctrl_z(self):
-        self.launch_on(OWN_UNDO_PAGE)
+        self.launch_on_page(OWN_UNDO_PAGE)
         for letter, value in zip("hola", ["h", "ho", "hol", "hola"]):
             self.type_and_report(letter, value)
 
@@ -49,7 +40,7 @@ class KeysTest(ProgramTestCase):
         self.assertEqual(values, ["h", "ho", "hol", "hola", "holax"])
 
     def test_a_key_the_page_leaves_alone_still_does_the_edit(self):
-        self.launch_on()
+        self.launch_on_page()
         for letter, value in zip("ab", ["a", "ab"]):
             self.type_and_report(letter, value)
         before = len(self.server.reports_of("input"))
@@ -58,7 +49,7 @@ class KeysTest(ProgramTestCase):
         self.server.wait_for_report("input", lambda r: r["value"] == "", after=before)
 
     def test_reload_keys_load_the_page_again(self):
-        self.launch_on()
+        self.launch_on_page()
         for key in ("F5", "ctrl+r"):
             with self.subTest(key=key):
                 requests = len(self.server.page_requests("/"))
@@ -69,7 +60,7 @@ class KeysTest(ProgramTestCase):
                 self.server.wait_for_field_focus()
 
     def test_zoom_keys_change_the_room_the_page_has(self):
-        self.launch_on()
+        self.launch_on_page()
         natural = self.type_and_report("x", "x")["viewport"]
         steps = [
             ("ctrl+plus", "+", lambda width: width < natural[0]),
@@ -88,7 +79,7 @@ class KeysTest(ProgramTestCase):
                 zoomed_in = width
 
     def test_ctrl_and_the_wheel_zoom(self):
-        program, main = self.launch_on()
+        program, main = self.launch_on_page()
         natural = self.type_and_report("x", "x")["viewport"][0]
         self.display.run("xdotool", "mousemove", "--window", str(main.id), "400", "400")
         value = "x"
@@ -100,7 +91,7 @@ class KeysTest(ProgramTestCase):
                 self.assertTrue(expected(width), f"wheel {button}: {width} px, {natural} px at first")
 
     def test_alt_left_and_right_go_back_and_forward(self):
-        self.launch_on(FIRST_PAGE)
+        self.launch_on_page(FIRST_PAGE)
         self.press("Return")
         self.server.wait_for_report("load", lambda r: r["page"] == SECOND_PAGE)
         self.server.wait_for_field_focus()
@@ -111,7 +102,7 @@ class KeysTest(ProgramTestCase):
                 self.server.wait_for_report("pageshow", lambda r, p=page: r["page"] == p, after=shown)
 
     def test_ctrl_p_opens_the_print_dialog(self):
-        program, main = self.launch_on()
+        program, main = self.launch_on_page()
         self.press("ctrl+p")
         dialog = program.wait_for_window(lambda w: w.title == PRINT_DIALOG_TITLE, "the print dialog")
         self.screenshot("print-dialog")
@@ -125,7 +116,7 @@ class KeysTest(ProgramTestCase):
         self.type_and_report("x", "x")
 
     def test_spell_checking_marks_what_is_not_spanish(self):
-        program, main = self.launch_on(SPELLING_PAGE)
+        program, main = self.launch_on_page(SPELLING_PAGE)
         field = self.server.wait_for_report("spelling-field")
         correct, wrong = "perro gato", "xqzwv"
         self.type_text(f"{correct} {wrong} ")

@@ -74,7 +74,8 @@ class BuiltInPageSaveTest(ProgramTestCase):
         settings = program.wait_for_settings_window()
         pixels.wait_until_drawn(self.display, settings)
         self.screenshot("settings-window")
-        settings = self.wait_until_centred(program.wait_for_settings_window)
+        # A dialog of the main window, in the middle of it.
+        settings = self.wait_until_centred(program.wait_for_settings_window, on=program.wait_for_main_window())
         self.assertEqual(self.content_size(program, settings), (540, 700))
         self.assertFalse(settings.resizable)
 

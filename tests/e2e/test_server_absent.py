@@ -1,6 +1,8 @@
 """When the server cannot be shown (it is down, its name does not resolve, its certificate is
-not valid, or the page's web process ended), the window shows the program's own page in
-Spanish, and "Reintentar" or "Recargar" bring the server back once it is there."""
+not valid, it speaks only plain http, or the page's web process ended), the window shows the
+program's own page in Spanish, and "Reintentar" or "Recargar" bring the server back once it is
+there; "Cambiar servidor…" is always at hand, and a plain http server's address is offered,
+never taken without the user."""
 
 import os
 import shutil
@@ -8,18 +10,21 @@ import signal
 import socket
 import subprocess
 import tempfile
+import threading
 import unittest
 
 from ivro_e2e import pixels
 from ivro_e2e.case import ProgramTestCase
 from ivro_e2e.polling import wait_until
 from ivro_e2e.program import IvroMenu
-from ivro_e2e.stand_in_server import StandInServer
+from ivro_e2e.stand_in_server import FIRST_PAGE, SECOND_PAGE, StandInServer
 
 NO_CONNECTION = "No se puede conectar con el servidor"
 NOT_FOUND = "No se encuentra el servidor"
 BAD_CERTIFICATE = "El certificado del servidor no es válido"
 STOPPED = "La página se ha detenido"
+PLAIN_HTTP = "El servidor no usa una conexión segura (https)"
+CHANGE_SERVER = "Cambiar servidor…"
 
 
 def free_port():
@@ -28,6 +33,28 @@ def free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
         return probe.getsockname()[1]
+
+
+class OtherProtocolServer:
+    """A port on the loopback interface that answers every connection with another protocol's
+    greeting (neither TLS nor http) and hangs up."""
+
+    def __init__(self):
+        self._socket = socket.create_server(("127.0.0.1", 0))
+        self.port = self._socket.getsockname()[1]
+        threading.Thread(target=self._serve, daemon=True).start()
+
+    def _serve(self):
+        while True:
+            try:
+                connection, _ = self._socket.accept()
+            except OSError:
+                return
+            with connection:
+                connection.sendall(b"SSH-2.0-prueba\r\n")
+
+    def stop(self):
+        self._socket.close()
 
 
 class ServerAbsentTest(ProgramTestCase):
@@ -46,11 +73,12 @@ class ServerAbsentTest(ProgramTestCase):
             return None
         return wait_until(shown, timeout=60, what=f"the page headed {heading!r}")
 
-    def assert_page_offers(self, page, address, *texts):
+    def assert_page_offers(self, page, address, *texts, buttons=("Reintentar", CHANGE_SERVER)):
         self.assertIn(address, page["texts"])
         for text in texts:
             self.assertIn(text, page["texts"])
-        self.assertEqual([button.split()[0] for button in page["buttons"]], ["Reintentar"])
+        # As a screen reader reads them: the arrow beside "Reintentar" is only drawn.
+        self.assertEqual(page["buttons"], list(buttons))
 
     def assert_drawn_dark(self, window, name):
         """The page is on screen, not only in the tree: the window settles on the page's dark
@@ -88,6 +116,70 @@ class ServerAbsentTest(ProgramTestCase):
         self.addCleanup(server.stop)
         self.choose_menu_item(program, main, IvroMenu.RELOAD)
         self.assertEqual(server.wait_for_report("load")["href"], address)
+
+    def test_reintentar_and_recargar_go_back_to_the_servers_page_that_failed(self):
+        port = free_port()
+        server = StandInServer(port=port).start()
+        self.addCleanup(server.stop)
+        self.home.write_settings(server.origin + FIRST_PAGE)
+        program = self.launch(accessible=True)
+        main = program.wait_for_main_window()
+        server.wait_for_report("load")
+        self.activate(main)
+        server.wait_for_field_focus()
+        server.stop()
+
+        # The page goes on to another page of the server, which has gone meanwhile.
+        self.press("Return")
+        page = self.wait_for_failure_page(program, NO_CONNECTION)
+        self.assert_page_offers(page, server.origin + SECOND_PAGE)
+        server = StandInServer(port=port).start()
+        self.addCleanup(server.stop)
+        self.press_retry(main)
+        self.assertEqual(server.wait_for_report("load")["href"], server.origin + SECOND_PAGE)
+
+        # Reloading that page fails the same way; "Recargar" goes back to it as well.
+        server.wait_for_field_focus()
+        server.stop()
+        self.press("F5")
+        self.wait_for_failure_page(program, NO_CONNECTION)
+        server = StandInServer(port=port).start()
+        self.addCleanup(server.stop)
+        self.choose_menu_item(program, main, IvroMenu.RELOAD)
+        self.assertEqual(server.wait_for_report("load")["href"], server.origin + SECOND_PAGE)
+        self.assertEqual(self.home.stored_server_url(), server.origin + FIRST_PAGE)
+
+    def test_cambiar_servidor_opens_the_settings_window(self):
+        program, _ = self.launch_on(f"http://127.0.0.1:{free_port()}/inicio")
+        self.wait_for_failure_page(program, NO_CONNECTION)
+        program.accessibility.press_in_page(program.pid, CHANGE_SERVER)
+        program.wait_for_settings_window()
+
+    def test_a_server_that_speaks_only_plain_http_is_offered_over_http_and_stored_on_a_click(self):
+        # What typing 127.0.0.1:<port> stores, where the server speaks plain http.
+        typed = f"https://127.0.0.1:{self.server.port}"
+        offered = f"http://127.0.0.1:{self.server.port}"
+        program, main = self.launch_on(typed)
+        page = self.wait_for_failure_page(program, PLAIN_HTTP)
+        self.assert_page_offers(page, typed + "/", buttons=("Reintentar", f"Usar {offered}", CHANGE_SERVER))
+        self.assert_drawn_dark(main, "server-absent-plain-http")
+        # Offered, never taken on the program's own: nothing is stored nor loaded over http.
+        self.assertEqual(self.home.stored_server_url(), typed)
+        self.assertEqual(self.server.page_requests(), [])
+
+        program.accessibility.press_in_page(program.pid, f"Usar {offered}")
+        self.assertEqual(self.server.wait_for_report("load")["href"], offered + "/")
+        self.assertEqual(self.home.stored_server_url(), offered)
+
+    def test_an_https_address_where_nothing_answers_http_is_no_connection(self):
+        other = OtherProtocolServer()
+        self.addCleanup(other.stop)
+        for what, port in (("nothing listens", free_port()), ("another protocol", other.port)):
+            with self.subTest(what):
+                program, _ = self.launch_on(f"https://127.0.0.1:{port}")
+                page = self.wait_for_failure_page(program, NO_CONNECTION)
+                self.assert_page_offers(page, f"https://127.0.0.1:{port}/")
+                program.stop()
 
     def test_a_name_that_does_not_resolve(self):
         address = "http://servidor-inexistente.invalid/"

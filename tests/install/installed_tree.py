@@ -23,7 +23,7 @@ THEME_ICONS = {
     f"share/icons/hicolor/32x32/apps/{APP_ID}.png": "icons/32x32.png",
     f"share/icons/hicolor/128x128/apps/{APP_ID}.png": "icons/128x128.png",
     f"share/icons/hicolor/256x256/apps/{APP_ID}.png": "icons/128x128@2x.png",
-    f"share/icons/hicolor/scalable/apps/{APP_ID}.svg": "icons/src/logo.svg",
+    f"share/icons/hicolor/scalable/apps/{APP_ID}.svg": "icons/icon.svg",
 }
 DESKTOP_ENTRY = f"share/applications/{APP_ID}.desktop"
 METAINFO = f"share/metainfo/{APP_ID}.metainfo.xml"

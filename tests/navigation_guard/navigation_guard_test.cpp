@@ -124,9 +124,12 @@ class NavigationGuardTest : public ::testing::Test {
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     gtk_widget_show_all(window_);
     // The guard as the server's window feeds it, with no failure page to show (the asset table
-    // is empty) and nothing handed to the desktop.
+    // is empty), nothing handed to the desktop, no call of a failure page's to answer and no
+    // popups.
     server_address_ = server_.address("/start");
-    navigation_.emplace(view_, false, server_address_, no_assets_, [](const char*) {});
+    navigation_.emplace(
+        view_, false, server_address_, no_assets_, [](const char*) {}, [](std::string_view) { return std::string(); },
+        nullptr);
     g_signal_connect(view_, "load-changed", as_callback(&on_load_changed), &seen_);
     g_signal_connect(view_, "load-failed", as_callback(&on_load_failed), &seen_);
     g_signal_connect(view_, "web-process-terminated", as_callback(&on_terminated), &seen_);

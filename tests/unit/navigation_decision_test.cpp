@@ -18,6 +18,7 @@ struct Case {
 
 constexpr auto click = NavigationKind::link_click;
 constexpr auto new_window = NavigationKind::new_window;
+constexpr auto opened = NavigationKind::opened_window;
 constexpr auto other = NavigationKind::other;
 
 // Each row: what the page asked for, and where it has to end up.
@@ -40,8 +41,31 @@ const std::vector<Case> cases{
     // New windows.
     {"target=_blank to another site", {new_window, true, "https", false, false}, NavigationVerdict::outside},
     {"target=_blank within the server", {new_window, true, "https", true, true}, NavigationVerdict::outside},
-    {"window.open by the user", {new_window, true, "http", true, true}, NavigationVerdict::outside},
-    {"window.open without the user", {new_window, false, "https", false, false}, NavigationVerdict::drop},
+    {"window.open of another site by the user", {opened, true, "https", false, false}, NavigationVerdict::outside},
+    {"window.open without the user", {opened, false, "https", false, false}, NavigationVerdict::drop},
+    // The server's own windows, opened for the page at the user's click, are the program's.
+    {"window.open of the server by the user", {opened, true, "http", true, true}, NavigationVerdict::popup},
+    {"window.open of a blank window by the user", {opened, true, "about", false, false}, NavigationVerdict::popup},
+    {"window.open of the server without the user", {opened, false, "https", true, true}, NavigationVerdict::drop},
+    {"window.open of a blank window without the user", {opened, false, "about", false, false}, NavigationVerdict::drop},
+    {"window.open of the site the window shows, not the server's",
+     {opened, true, "https", false, true},
+     NavigationVerdict::outside},
+    {"window.open of the program's own page", {opened, true, "ivro", false, false}, NavigationVerdict::drop},
+    {"window.open of a data: document", {opened, true, "data", false, false}, NavigationVerdict::drop},
+    {"window.open of the server from a page window",
+     {opened, true, "https", true, false, true},
+     NavigationVerdict::drop},
+    {"one popup short of the most",
+     {opened, true, "https", true, true, false, most_popups - 1},
+     NavigationVerdict::popup},
+    // Past the most, the server's window goes to the browser, as before there were popups.
+    {"the server's window past the most popups",
+     {opened, true, "https", true, true, false, most_popups},
+     NavigationVerdict::outside},
+    {"a blank window past the most popups",
+     {opened, true, "about", false, false, false, most_popups},
+     NavigationVerdict::drop},
     {"a new window on mailto:", {new_window, true, "mailto", false, false}, NavigationVerdict::outside},
     {"a new blank window", {new_window, true, "about", false, false}, NavigationVerdict::drop},
     {"a new window on a data: document", {new_window, true, "data", false, false}, NavigationVerdict::drop},

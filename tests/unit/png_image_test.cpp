@@ -40,7 +40,7 @@ std::vector<unsigned char> encode_png(const std::vector<std::uint8_t>& samples, 
   return png;
 }
 
-TEST(PngImageTest, TheProgramIconDecodesToItsFullSizeWithTransparencyAndTheOrangeMark) {
+TEST(PngImageTest, TheProgramIconDecodesToItsFullSizeAndIsTheOrangeMarkOnAWhiteTile) {
   const auto icon = decode_png(embedded::icon_png());
   ASSERT_TRUE(icon.has_value());
   EXPECT_EQ(icon->width, 256U);
@@ -56,6 +56,12 @@ TEST(PngImageTest, TheProgramIconDecodesToItsFullSizeWithTransparencyAndTheOrang
   EXPECT_GT(centre.r, 220);
   EXPECT_TRUE(centre.g > 50 && centre.g < 120) << int{centre.g};
   EXPECT_LT(centre.b, 80);
+  // Around the mark, the tile it stands on in the page: opaque white (#fffdf9), so the mark
+  // reads on a dark dock as on a light one.
+  for (const auto& [x, y] :
+       std::array<std::array<std::uint32_t, 2>, 4>{{{128, 20}, {20, 128}, {235, 128}, {128, 235}}}) {
+    EXPECT_EQ(pixel_at(*icon, x, y), (Pixel{0xff, 0xfd, 0xf9, 0xff})) << x << "," << y;
+  }
 }
 
 TEST(PngImageTest, KeepsRowOrderAndStraightAlpha) {

@@ -33,5 +33,31 @@ TEST(WindowFitTest, SizesThatFitStayAndLargerOnesShrinkToTheRoom) {
   }
 }
 
+struct CentringCase {
+  const char* name;
+  Size frame;
+  Area around;
+  Point placed;
+};
+
+// The work area of a 1920x1080 screen with a panel of 48 pixels at the bottom.
+const Area work_area{.x = 0, .y = 0, .width = 1920, .height = 1032};
+
+TEST(WindowFitTest, AFrameIsCentredOnWhatItBelongsToAndKeptInTheWorkArea) {
+  const CentringCase cases[] = {
+      {"on the work area itself", {560, 760}, work_area, {680, 136}},
+      {"on a window in the middle", {560, 760}, {400, 100, 1300, 900}, {770, 170}},
+      {"an odd difference rounds towards the top-left", {561, 761}, {0, 0, 1300, 900}, {369, 69}},
+      {"on a window near the top-left corner, pushed in", {560, 760}, {-200, -50, 600, 400}, {0, 0}},
+      {"on a window near the bottom-right corner, pushed in", {560, 760}, {1700, 900, 600, 400}, {1360, 272}},
+      {"larger than the work area, its corner in it", {2000, 1100}, {100, 100, 800, 600}, {0, 0}},
+  };
+  for (const CentringCase& test : cases) {
+    EXPECT_EQ(centred_on(test.frame, test.around, work_area), test.placed) << test.name;
+  }
+  const Area second_screen{.x = 1920, .y = 24, .width = 1280, .height = 1000};
+  EXPECT_EQ(centred_on({560, 760}, second_screen, second_screen), (Point{2280, 144})) << "a work area off the origin";
+}
+
 }  // namespace
 }  // namespace ivro::shell

@@ -35,6 +35,7 @@ struct ExpectedWindow {
   shell::Size min_inner_size;
   bool resizable;
   bool centered;
+  std::string owner;
 };
 
 std::string describe(const shell::WindowContent& content) {
@@ -52,8 +53,17 @@ TEST_F(WindowOperationsTest, EachWindowIsCreatedWithItsSettings) {
        {1280, 820},
        {900, 600},
        true,
-       false},
-      {"onboarding", open_onboarding_window, "IVRO", shell::AppPage{"index.html"}, {540, 700}, {440, 620}, false, true},
+       false,
+       ""},
+      {"onboarding",
+       open_onboarding_window,
+       "IVRO",
+       shell::AppPage{"index.html"},
+       {540, 700},
+       {440, 620},
+       false,
+       true,
+       ""},
       {"settings",
        open_settings_window,
        "IVRO \u00b7 Cambiar servidor",
@@ -61,7 +71,9 @@ TEST_F(WindowOperationsTest, EachWindowIsCreatedWithItsSettings) {
        {540, 700},
        {440, 620},
        false,
-       true},
+       true,
+       // The settings window is a dialog of the server's window.
+       "main"},
   };
   for (const auto& expected : table) {
     SCOPED_TRACE(expected.label);
@@ -77,6 +89,7 @@ TEST_F(WindowOperationsTest, EachWindowIsCreatedWithItsSettings) {
     EXPECT_EQ(options.min_inner_size, expected.min_inner_size);
     EXPECT_EQ(options.resizable, expected.resizable);
     EXPECT_EQ(options.centered, expected.centered);
+    EXPECT_EQ(options.owner, expected.owner);
   }
 }
 

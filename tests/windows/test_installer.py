@@ -32,7 +32,8 @@ SHIPPED = {
     "licenses/brotli.txt",
     "licenses/mingw-w64.txt",
 }
-NO_WEB_VIEW = "error al ejecutar IVRO Desktop: the system web view (WebView2) is not available"
+NO_WEB_VIEW = ("error al ejecutar IVRO Desktop: falta Microsoft Edge WebView2 Runtime; instálalo desde "
+               "https://go.microsoft.com/fwlink/p/?LinkId=2124703 y vuelve a abrir IVRO")
 TIMEOUT = 180
 
 

@@ -10,7 +10,9 @@ class TestWebView final : public shell::win32::WebView {
   explicit TestWebView(HWND box) : box_(box) {}
 
   void navigate(std::string_view url) override { append("navigate ", url); }
-  void eval_script(std::string_view script) override { append("script ", script); }
+  void run_program_script(std::string_view script, const shell::ScriptNavigation& /*navigation*/) override {
+    append("script ", script);
+  }
   void fit_to(HWND window) override {
     RECT client{};
     GetClientRect(window, &client);
@@ -31,7 +33,7 @@ class TestWebView final : public shell::win32::WebView {
 }  // namespace
 
 std::expected<std::unique_ptr<shell::win32::WebView>, std::string> TestWebViewEngine::create(
-    HWND window, std::string_view /*label*/, shell::win32::WebViewEvents& /*events*/) {
+    HWND window, const shell::win32::WebViewSetup& /*setup*/, shell::win32::WebViewEvents& /*events*/) {
   HWND box = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL, 0, 0, 0,
                              0, window, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (box == nullptr) return std::unexpected("the test web view could not be created");

@@ -10,7 +10,7 @@ namespace ivro::testing {
 class TestWebViewEngine final : public shell::win32::WebViewEngine {
  public:
   std::expected<std::unique_ptr<shell::win32::WebView>, std::string> create(
-      HWND window, std::string_view label, shell::win32::WebViewEvents& events) override;
+      HWND window, const shell::win32::WebViewSetup& setup, shell::win32::WebViewEvents& events) override;
 };
 
 }  // namespace ivro::testing

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """The Win32 shell under Wine, with the test web view standing in for the system's.
 
-    test_win32_shell.py PROGRAM INSPECTOR WINE_PREFIX
+    test_win32_shell.py PROGRAM INSPECTOR WINE_PREFIX EXECUTABLE ICU_FOLDER
 
 PROGRAM is the program's start-up on the test web view (shell_with_test_web_view.cpp);
-INSPECTOR reads windows and chooses menu items from another process (window_inspector.cpp).
-Needs a display (CTest runs it under xvfb-run) and xdotool for the keyboard shortcuts."""
+INSPECTOR reads windows and chooses menu items from another process (window_inspector.cpp);
+EXECUTABLE is the real program, which finds no web view under Wine, and ICU_FOLDER holds the
+icu.dll it needs there. Needs a display (CTest runs it under xvfb-run) and xdotool for the
+keyboard shortcuts."""
 
 import glob
 import json
@@ -21,7 +23,7 @@ import unittest
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "e2e"))
 from ivro_e2e.polling import wait_until  # noqa: E402
 
-PROGRAM, INSPECTOR, PREFIX = sys.argv[1:4] if len(sys.argv) >= 4 else (None, None, None)
+PROGRAM, INSPECTOR, PREFIX, EXECUTABLE, ICU_FOLDER = sys.argv[1:6] if len(sys.argv) >= 6 else (None,) * 5
 TIMEOUT = 60
 
 IVRO_MENU = ["Cambiar servidor\u2026", "Recargar", "Abrir en el navegador", None, "Acerca de IVRO", None, "Salir"]
@@ -32,7 +34,7 @@ EDIT_MENU = ["Deshacer\tCtrl+Z", "Rehacer\tCtrl+Y", None, "Cortar\tCtrl+X", "Cop
 def wine_env():
     # Where the program under test writes its menus when the inspector asks (menu_probe.cpp).
     probe = "Z:" + os.path.join(PREFIX, "drive_c", "ivro-menu-probe.json")  # Wine maps Z: to /
-    return dict(os.environ, WINEPREFIX=PREFIX, WINEDEBUG="-all", IVRO_MENU_PROBE_FILE=probe)
+    return dict(os.environ, WINEPREFIX=PREFIX, WINEDEBUG="-all", IVRO_MENU_PROBE_FILE=probe, WINEPATH=ICU_FOLDER)
 
 
 def inspect(*arguments):
@@ -54,13 +56,17 @@ def menu_texts(items):
     return [None if item.get("separator") else item["text"] for item in items]
 
 
+def in_front(window):
+    return not window["minimized"] and window["foreground"]
+
+
 def settings_folders():
     """The program's settings folder in every user's roaming application data of the Wine folder."""
     return [pathlib.Path(roaming) / "com.veskastudio.ivro"
             for roaming in glob.glob(os.path.join(PREFIX, "drive_c", "users", "*", "AppData", "Roaming"))]
 
 
-class Win32Shell(unittest.TestCase):
+class ProgramCase(unittest.TestCase):
     def start(self, stored_address):
         for folder in settings_folders():
             shutil.rmtree(folder, ignore_errors=True)
@@ -72,6 +78,8 @@ class Win32Shell(unittest.TestCase):
         self.addCleanup(lambda: program.poll() is None and (program.kill(), program.wait()))
         return program
 
+
+class Win32Shell(ProgramCase):
     def assert_menus(self, window):
         self.assertEqual([menu["label"] for menu in window["menus"]], ["IVRO", "Editar"])
         self.assertEqual(menu_texts(window["menus"][0]["items"]), IVRO_MENU)
@@ -122,6 +130,39 @@ class Win32Shell(unittest.TestCase):
                    what="the reload to reach the page")
         inspect("close", "IVRO")
         self.assertEqual(program.wait(timeout=TIMEOUT), 0, "the last window closed ends the program")
+
+
+class OneInstance(ProgramCase):
+    def start_again(self, program):
+        """Starts `program` once more and waits for its end; its status and its error stream."""
+        with tempfile.TemporaryFile() as errors:
+            status = subprocess.run(["wine", program], env=wine_env(), stdout=subprocess.DEVNULL, stderr=errors,
+                                    timeout=TIMEOUT).returncode
+            errors.seek(0)
+            return status, errors.read().decode("utf-8", "replace")
+
+    def assert_second_start_brings_back(self, first, second_program):
+        before = inspect("describe", "IVRO")["web_view"]
+        # The user has put the window away and works in another program.
+        self.assertTrue(inspect("minimize", "IVRO")["minimized"])
+        other = subprocess.Popen(["wine", "notepad"], env=wine_env(), stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (other.kill(), other.wait()))
+        wait_until(lambda: not inspect("describe", "IVRO")["foreground"], what="another program to take the foreground")
+        status, errors = self.start_again(second_program)
+        self.assertEqual((status, errors), (0, ""))
+        wait_until(lambda: in_front(inspect("describe", "IVRO")), what="the running program's window to come back")
+        self.assertEqual(inspect("describe", "IVRO")["web_view"], before, "the window is shown again as it was")
+        # The one program is the first: closing its window ends it.
+        inspect("close", "IVRO")
+        self.assertEqual(first.wait(timeout=TIMEOUT), 0)
+
+    def test_a_second_start_brings_the_main_window_forward_and_ends_with_status_0(self):
+        self.assert_second_start_brings_back(self.start(stored_address="https://ivro.example"), PROGRAM)
+
+    def test_the_real_program_hands_over_to_the_onboarding_window_before_it_needs_a_web_view(self):
+        # Wine has no web view: a start that got as far as looking for one would end with 101.
+        self.assert_second_start_brings_back(self.start(stored_address=None), EXECUTABLE)
 
 
 if __name__ == "__main__":

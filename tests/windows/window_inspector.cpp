@@ -6,6 +6,8 @@
 //   window_inspector.exe choose TITLE ITEM    chooses the menu item with that label
 //   window_inspector.exe resize TITLE W H     asks for a frame of W x H; describes the result
 //   window_inspector.exe close TITLE          closes the window as its close button does
+//   window_inspector.exe minimize TITLE       minimises the window, as the user puts it away;
+//                                             describes the result
 // Each waits up to a minute for a visible program window with that title; status 1 without.
 #include <windows.h>
 // After windows.h, which it needs.
@@ -104,6 +106,7 @@ json describe(HWND window) {
           {"resizable", (style & WS_THICKFRAME) != 0},
           {"maximizable", (style & WS_MAXIMIZEBOX) != 0},
           {"foreground", GetForegroundWindow() == window},
+          {"minimized", IsIconic(window) != 0},
           {"menus", menus_of(window)},
           {"web_view", web_view_text(window)}};
 }
@@ -137,6 +140,8 @@ int main() {
   if (command == L"close") return PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0) != 0 ? 0 : 3;
   if (command == L"resize" && count == 5) {
     SetWindowPos(window, nullptr, 0, 0, _wtoi(arguments[3]), _wtoi(arguments[4]), SWP_NOMOVE | SWP_NOZORDER);
+  } else if (command == L"minimize") {
+    ShowWindow(window, SW_MINIMIZE);
   } else if (command != L"describe") {
     return 2;
   }

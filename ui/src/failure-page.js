@@ -1,5 +1,10 @@
 // The page the program shows in the server's window when the server cannot be shown. The program writes what
 // happened into the #failure element as JSON; everything in it is shown as plain text, never as markup.
+// It shares no module with the server address page: the build inlines its one script into the document.
+import { callProgram } from './failure-channel.js';
+
+const USE_FAILED_MESSAGE = 'No se pudo guardar la dirección.';
+const CHANGE_FAILED_MESSAGE = 'No se pudo abrir «Cambiar servidor…».';
 
 const KINDS = {
   'no-connection': {
@@ -24,6 +29,12 @@ const KINDS = {
     kicker: 'PÁGINA DETENIDA',
     titleMarkup: 'La página se ha <em>detenido</em>',
     subtitle: 'La página de tu IVRO dejó de funcionar de forma inesperada. Vuelve a cargarla para seguir.',
+  },
+  'plain-http': {
+    kicker: 'CONEXIÓN NO SEGURA',
+    titleMarkup: 'El servidor no usa una conexión <em>segura</em> (https)',
+    subtitle:
+      'El servidor responde, pero sin cifrar la conexión. Usa su dirección http solo si confías en la red que te une a él, o pide a quien lo administra que active https.',
   },
 };
 
@@ -61,14 +72,33 @@ export function certificateDetail(host, problems) {
   return host === '' ? `El certificado ${listed(said)}.` : `El certificado de ${host} ${listed(said)}.`;
 }
 
-// Only a web address is ever loaded from here, whatever the page was given.
-function isWebAddress(address) {
+// Only a web address is ever loaded or offered from here, whatever the page was given.
+function protocolOf(address) {
   try {
-    const { protocol } = new URL(address);
-    return protocol === 'http:' || protocol === 'https:';
+    return new URL(address).protocol;
   } catch {
-    return false;
+    return null;
   }
+}
+
+function isWebAddress(address) {
+  const protocol = protocolOf(address);
+  return protocol === 'http:' || protocol === 'https:';
+}
+
+// Runs the program's command for a button, which waits disabled meanwhile; on success the program moves the window
+// on, on failure the page says why (the program's own words when it gave any, as text) and the button can be pressed
+// again.
+async function callFromButton(button, errorBox, call, fallback) {
+  errorBox.hidden = true;
+  button.disabled = true;
+  try {
+    await call();
+  } catch (reason) {
+    errorBox.textContent = typeof reason === 'string' && reason !== '' ? reason : fallback;
+    errorBox.hidden = false;
+  }
+  button.disabled = false;
 }
 
 export function startFailurePage(doc) {
@@ -85,10 +115,29 @@ export function startFailurePage(doc) {
     detail.hidden = false;
   }
 
+  const token = text(failure.token);
+  const errorBox = doc.getElementById('error');
+
   const retry = doc.getElementById('reintentar');
-  const server = text(failure.server);
-  retry.disabled = !isWebAddress(server);
+  const retryAddress = text(failure.retry);
+  retry.disabled = !isWebAddress(retryAddress);
   retry.addEventListener('click', () => {
-    if (isWebAddress(server)) doc.defaultView.location.replace(server);
+    if (isWebAddress(retryAddress)) doc.defaultView.location.replace(retryAddress);
   });
+
+  // Offered, never taken: only the user's click stores the http address.
+  const useHttp = doc.getElementById('usar-http');
+  const httpAddress = text(failure.plainHttp);
+  if (kind === KINDS['plain-http'] && protocolOf(httpAddress) === 'http:') {
+    useHttp.textContent = `Usar ${httpAddress}`;
+    useHttp.hidden = false;
+    useHttp.addEventListener('click', () =>
+      callFromButton(useHttp, errorBox, () => callProgram(token, 'save_server', { url: httpAddress }), USE_FAILED_MESSAGE),
+    );
+  }
+
+  const change = doc.getElementById('cambiar');
+  change.addEventListener('click', () =>
+    callFromButton(change, errorBox, () => callProgram(token, 'open_settings'), CHANGE_FAILED_MESSAGE),
+  );
 }

@@ -7,7 +7,7 @@ const ONBOARDING = {
 const CHANGE_SERVER = {
   titleMarkup: 'Cambiar <em>servidor.</em>',
   subtitleText: 'Actualiza la dirección de tu instalación. La sesión se abrirá en la nueva URL.',
-  primaryMarkup: 'Guardar servidor <span>↗</span>',
+  primaryMarkup: 'Guardar servidor <span aria-hidden="true">↗</span>',
   secondaryText: 'Abrir la URL en el navegador',
   savingText: 'Guardando…',
 };

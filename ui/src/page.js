@@ -33,12 +33,16 @@ function saveFailureText(reason) {
   return SAVE_FAILED_MESSAGE;
 }
 
-// Checks the typed address; on failure tells the user and sends them back to the input.
+// Checks the typed address; on failure tells the user and sends them back to the input, which a screen reader then
+// reads as invalid, with the message after its help. Only this check says so: the browser's own idea of a URL
+// (the input's type) would take every address typed without a scheme for a wrong one.
 function typedAddress(elements) {
   hideError(elements.error);
+  elements.input.setAttribute('aria-invalid', 'false');
   const result = normalizeServerUrl(elements.input.value);
   if (!result.ok) {
     showError(elements.error, result.message);
+    elements.input.setAttribute('aria-invalid', 'true');
     elements.input.focus();
     return null;
   }

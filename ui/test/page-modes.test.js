@@ -7,14 +7,14 @@ import { pageTexts, waitForStartup } from './support/page-ready.js';
 const ONBOARDING_TEXTS = {
   title: 'Conecta tu <em>IVRO.</em>',
   subtitle: 'Abre tu plataforma sin pasar por el navegador. El servidor sigue viviendo en tu dominio.',
-  primary: 'Conectar <span>↗</span>',
+  primary: 'Conectar <span aria-hidden="true">↗</span>',
   secondary: 'Abrir en el navegador',
 };
 
 const CHANGE_SERVER_TEXTS = {
   title: 'Cambiar <em>servidor.</em>',
   subtitle: 'Actualiza la dirección de tu instalación. La sesión se abrirá en la nueva URL.',
-  primary: 'Guardar servidor <span>↗</span>',
+  primary: 'Guardar servidor <span aria-hidden="true">↗</span>',
   secondary: 'Abrir la URL en el navegador',
 };
 

@@ -70,7 +70,7 @@ describe('submitting and opening in the browser', () => {
       const texts = await pageTexts(page);
       assert.equal(texts.error, EMPTY_ADDRESS);
       assert.equal(texts.errorHidden, false);
-      assert.equal(texts.primary, 'Conectar <span>↗</span>');
+      assert.equal(texts.primary, 'Conectar <span aria-hidden="true">↗</span>');
       assert.equal(texts.primaryDisabled, false);
       assert.deepEqual(await bridgeCalls(page), [{ command: 'get_server', args: {} }]);
       assert.equal(await page.evaluate(() => document.activeElement.id), 'url');
@@ -89,7 +89,7 @@ describe('submitting and opening in the browser', () => {
     const texts = await pageTexts(page);
     assert.equal(texts.error, message);
     assert.equal(await page.locator('#error b').count(), 0, 'the message is text, never markup');
-    assert.equal(texts.primary, 'Guardar servidor <span>↗</span>');
+    assert.equal(texts.primary, 'Guardar servidor <span aria-hidden="true">↗</span>');
     assert.equal(texts.primaryDisabled, false);
     assert.equal(texts.input, 'server.example');
 

@@ -8,6 +8,7 @@
 #include "platform/staging_name.hpp"
 #include "platform/utf8_path.hpp"
 #include "platform/windows/handle.hpp"
+#include "platform/windows/process_user.hpp"
 
 namespace ivro::platform {
 namespace {
@@ -18,20 +19,6 @@ constexpr DWORD held_share = FILE_SHARE_READ | FILE_SHARE_WRITE;
 constexpr DWORD folder_flags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT;
 
 std::error_code error_of(DWORD code) { return {static_cast<int>(code), std::system_category()}; }
-
-// The TOKEN_USER of this process, which names the user's SID.
-std::expected<std::vector<std::byte>, std::error_code> current_user() {
-  HANDLE raw = nullptr;
-  if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw) == 0) return std::unexpected(last_error());
-  const FileHandle token(raw);
-  DWORD size = 0;
-  GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-  std::vector<std::byte> user(size);
-  if (size == 0 || GetTokenInformation(token.get(), TokenUser, user.data(), size, &size) == 0) {
-    return std::unexpected(last_error());
-  }
-  return user;
-}
 
 // An access list that lets the user alone (by her SID) do everything with the folder and what
 // is created in it.
@@ -57,9 +44,9 @@ bool is_plain_folder(DWORD attributes) {
 std::expected<StagingFolder, std::error_code> StagingFolder::create_in(const std::filesystem::path& folder) {
   // The download folder's own access list may let others in (a shared or redirected folder);
   // the staging folder's list is its own, inheriting nothing.
-  auto user = current_user();
+  auto user = process_user(GetCurrentProcess());
   if (!user) return std::unexpected(user.error());
-  auto list = user_only_list(reinterpret_cast<const TOKEN_USER*>(user->data())->User.Sid);
+  auto list = user_only_list(user_sid(*user));
   if (!list) return std::unexpected(list.error());
   SECURITY_DESCRIPTOR descriptor{};
   if (InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) == 0 ||

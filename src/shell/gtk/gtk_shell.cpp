@@ -72,6 +72,10 @@ std::expected<std::unique_ptr<NativeWindow>, std::string> GtkShell::make_window(
                                                                                 const WindowOptions& options,
                                                                                 const MenuBar* menu) {
   auto window = std::make_unique<ShellWindow>(host, web_context_.get(), context().assets, options);
+  // Before it shows, so that the window manager and its placement know it for a dialog.
+  if (const NativeWindow* owner = find(options.owner); owner != nullptr) {
+    gtk_window_set_transient_for(window->gtk_window(), static_cast<const ShellWindow*>(owner)->gtk_window());
+  }
   if (menu != nullptr) {
     if (auto set = window->set_menu(*menu); !set) return std::unexpected(set.error());
   }

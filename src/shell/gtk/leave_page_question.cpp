@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "shell/dialog_title.hpp"
 #include "shell/gtk/callback_cast.hpp"
 
 namespace ivro::shell::gtk {
@@ -10,21 +11,6 @@ namespace {
 
 constexpr gint stay_response = GTK_RESPONSE_CANCEL;
 constexpr gint leave_response = GTK_RESPONSE_ACCEPT;
-
-// "host:port dice", as browsers title what a page says; the port only when the address gives
-// one. A page without a host (none loaded yet) is "Esta página".
-std::string speaker_of(const char* uri) {
-  GUri* parsed = uri == nullptr ? nullptr : g_uri_parse(uri, G_URI_FLAGS_NONE, nullptr);
-  std::string speaker;
-  if (parsed != nullptr) {
-    if (const char* host = g_uri_get_host(parsed); host != nullptr && *host != '\0') {
-      speaker = host;
-      if (g_uri_get_port(parsed) > 0) speaker += ":" + std::to_string(g_uri_get_port(parsed));
-    }
-    g_uri_unref(parsed);
-  }
-  return speaker.empty() ? "Esta página dice" : speaker + " dice";
-}
 
 }  // namespace
 
@@ -71,7 +57,8 @@ void LeavePageQuestion::ask(WebKitScriptDialog* dialog) {
                                      "%s", "¿Quieres abandonar esta página?");
   gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(question_), "%s",
                                            "Es posible que no se guarden los cambios que has hecho.");
-  const std::string title = speaker_of(webkit_web_view_get_uri(view_));
+  const char* address = webkit_web_view_get_uri(view_);
+  const std::string title = speaker_title(address == nullptr ? "" : address);
   gtk_window_set_title(GTK_WINDOW(question_), title.c_str());
   // A screen reader would otherwise call it by its kind ("Question"), in English.
   atk_object_set_name(gtk_widget_get_accessible(question_), title.c_str());

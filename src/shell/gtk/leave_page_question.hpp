@@ -14,7 +14,7 @@ namespace ivro::shell::gtk {
 // the menu bar and the window's own close keep working while it is open. The engine's own
 // question is an English box inside the page whose answer the program never learns; this one
 // tells the window what the user chose, so that neither the navigation guard nor a close can
-// overrule "stay". Other script dialogs are left to the engine.
+// overrule "stay". The page's other dialogs are PageDialogs'.
 class LeavePageQuestion {
  public:
   struct Listener {

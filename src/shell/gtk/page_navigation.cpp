@@ -9,11 +9,13 @@
 namespace ivro::shell::gtk {
 
 PageNavigation::PageNavigation(WebKitWebView* view, bool page_window, const std::string& server,
-                               const assets::AssetTable& assets, HandOff hand_off)
+                               const assets::AssetTable& assets, HandOff hand_off,
+                               FailurePage::ProgramCall failure_call, PopupHost* popups)
     : view_(view),
       page_window_(page_window),
       server_(server),
       hand_off_(std::move(hand_off)),
+      popups_(popups),
       guard_(view),
       decide_policy_(view, "decide-policy", as_callback(&on_decide_policy), this),
       create_(view, "create", as_callback(&on_create), this),
@@ -23,21 +25,18 @@ PageNavigation::PageNavigation(WebKitWebView* view, bool page_window, const std:
       load_failed_(view, "load-failed", as_callback(&on_load_failed), this),
       tls_errors_(view, "load-failed-with-tls-errors", as_callback(&on_tls_errors), this),
       terminated_(view, "web-process-terminated", as_callback(&on_web_process_terminated), this) {
-  if (!page_window) failure_page_.emplace(view, assets, server);
+  if (!page_window) failure_page_.emplace(view, assets, server, std::move(failure_call));
 }
 
-bool PageNavigation::keeps(WebKitNavigationAction* action, bool new_window) {
-  const NavigationRequest request = navigation_request(view_, action, new_window, page_window_, server_);
-  switch (decide_navigation(request)) {
-    case NavigationVerdict::stay:
-      return true;
-    case NavigationVerdict::outside:
-      if (hand_offs_.take()) hand_off_(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
-      return false;
-    case NavigationVerdict::drop:
-      return false;
+NavigationVerdict PageNavigation::decide(WebKitNavigationAction* action, NavigationKind window) {
+  NavigationRequest request = navigation_request(view_, action, window, page_window_, server_);
+  // A window without popups has no room for one.
+  request.popups_open = popups_ == nullptr ? most_popups : popups_->open_count();
+  const NavigationVerdict verdict = decide_navigation(request);
+  if (verdict == NavigationVerdict::outside && hand_offs_.take()) {
+    hand_off_(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
   }
-  return false;
+  return verdict;
 }
 
 gboolean PageNavigation::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyDecision* decision,
@@ -52,7 +51,11 @@ gboolean PageNavigation::on_decide_policy(WebKitWebView* /*view*/, WebKitPolicyD
     // The guard only watches; where the navigation goes is the rule's to say.
     if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) navigation->guard_.navigation_asked(action);
     // A new window is never kept, so the engine never goes on to "create" for it.
-    if (navigation->keeps(action, type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)) return FALSE;
+    const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+    if (navigation->decide(action, new_window ? NavigationKind::new_window : NavigationKind::other) ==
+        NavigationVerdict::stay) {
+      return FALSE;
+    }
   } catch (...) {
     // Refused when in doubt: the page stays as it is.
   }
@@ -66,10 +69,14 @@ gboolean PageNavigation::on_user_input(GtkWidget* /*widget*/, GdkEvent* /*event*
   return FALSE;
 }
 
-GtkWidget* PageNavigation::on_create(WebKitWebView* /*view*/, WebKitNavigationAction* action, gpointer self) noexcept {
+GtkWidget* PageNavigation::on_create(WebKitWebView* view, WebKitNavigationAction* action, gpointer self) noexcept {
+  auto* navigation = static_cast<PageNavigation*>(self);
   try {
-    // window.open: handed on or dropped, never a window of the program's.
-    (void)static_cast<PageNavigation*>(self)->keeps(action, true);
+    // window.open: a popup of the program's, handed on, or dropped.
+    if (navigation->decide(action, NavigationKind::opened_window) == NavigationVerdict::popup &&
+        navigation->hand_offs_.take()) {
+      return navigation->popups_->open(view);
+    }
   } catch (...) {
   }
   return nullptr;

@@ -9,8 +9,10 @@
 #include "core/assets/asset_table.hpp"
 #include "shell/gtk/failure_page.hpp"
 #include "shell/gtk/navigation_guard.hpp"
+#include "shell/gtk/popup_host.hpp"
 #include "shell/gtk/signal_connection.hpp"
 #include "shell/hand_off_budget.hpp"
+#include "shell/navigation_decision.hpp"
 #include "shell/script_navigation.hpp"
 
 namespace ivro::shell::gtk {
@@ -18,16 +20,19 @@ namespace ivro::shell::gtk {
 // Every navigation event of one window's web view, each signal connected once and answered in
 // the order written in page_navigation.cpp: the guard watches first, the shell's navigation
 // rule decides where a navigation goes, the failure page (in the server's window) stands in
-// for what failed. What leaves for the desktop goes at most once per user action.
+// for what failed. What leaves for the desktop, or for a popup window, goes at most once per user
+// action.
 class PageNavigation {
  public:
   // Called with an address the user opened away from the window, for the desktop.
   using HandOff = std::function<void(const char* uri)>;
 
   // `server` is the window's stored server address; it may change while this lives. A page
-  // window has no failure page: the program's own page does not fail to load.
+  // window has no failure page: the program's own page does not fail to load. The failure
+  // page's calls go to `failure_call`. `popups` opens the popup windows the page may have; none
+  // without it.
   PageNavigation(WebKitWebView* view, bool page_window, const std::string& server, const assets::AssetTable& assets,
-                 HandOff hand_off);
+                 HandOff hand_off, FailurePage::ProgramCall failure_call, PopupHost* popups);
   PageNavigation(const PageNavigation&) = delete;
   PageNavigation& operator=(const PageNavigation&) = delete;
   PageNavigation(PageNavigation&&) = delete;
@@ -40,6 +45,8 @@ class PageNavigation {
   void question_opened() { guard_.question_opened(); }
   void question_answered(bool leave) { guard_.question_answered(leave); }
   [[nodiscard]] bool failure_shown() const { return failure_page_ && failure_page_->shown(); }
+  // Where the failure page shown goes back to.
+  [[nodiscard]] const std::string& failure_retry_address() const { return failure_page_->retry_address(); }
   // Whether the document last committed is the program's own page. Unlike the web view's
   // address, it does not move while a new load is only on its way.
   [[nodiscard]] bool committed_app_page() const { return committed_app_page_; }
@@ -57,13 +64,15 @@ class PageNavigation {
   static void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
                                         gpointer self) noexcept;
 
-  // Whether the web view may go where `action` leads; what leaves for the desktop is handed off.
-  [[nodiscard]] bool keeps(WebKitNavigationAction* action, bool new_window);
+  // Where `action` leads, asking for a window of `window` kind (or `other`, for this one); what
+  // leaves for the desktop is handed off.
+  [[nodiscard]] NavigationVerdict decide(WebKitNavigationAction* action, NavigationKind window);
 
   WebKitWebView* view_;
   bool page_window_;
   const std::string& server_;
   HandOff hand_off_;
+  PopupHost* popups_;
   bool committed_app_page_ = false;
   HandOffBudget hand_offs_;
   NavigationGuard guard_;

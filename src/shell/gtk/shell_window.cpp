@@ -8,8 +8,10 @@
 #include "shell/bridge_protocol.hpp"
 #include "shell/gtk/app_scheme.hpp"
 #include "shell/gtk/callback_cast.hpp"
+#include "shell/gtk/context_menu.hpp"
 #include "shell/gtk/page_first_window.hpp"
 #include "shell/gtk/program_script_world.hpp"
+#include "shell/gtk/script_message.hpp"
 #include "shell/gtk/spelling.hpp"
 
 namespace ivro::shell::gtk {
@@ -60,21 +62,36 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
       layout_(take_ref(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))),
       content_manager_(adopt_ref(webkit_user_content_manager_new())),
       web_view_(take_ref(new_web_view(context, content_manager_.get()))) {
-  navigation_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), app_page_, server_, assets,
-                      [this](const char* uri) { host_.hand_to_desktop(label_, uri); });
+  auto hand_off = [this](const char* uri) { host_.hand_to_desktop(label_, uri); };
+  // The failure page is the program's own, though shown at the address that failed.
+  auto failure_call = [this](std::string_view message) {
+    return host_.page_message(label_, OriginClass::local, message);
+  };
+  if (!app_page_) popups_.emplace(GTK_WINDOW(window_.get()), server_, assets, hand_off, failure_call);
+  navigation_.emplace(WEBKIT_WEB_VIEW(web_view_.get()), app_page_, server_, assets, hand_off, failure_call,
+                      popups_ ? &*popups_ : nullptr);
   enable_spell_checking_on_first_key(WEBKIT_WEB_VIEW(web_view_.get()));
+  leave_out_untranslated_items(WEBKIT_WEB_VIEW(web_view_.get()));
   requests_.emplace(GTK_WINDOW(window_.get()), WEBKIT_WEB_VIEW(web_view_.get()), download_bar_, server_);
   install_bridge(content_manager_.get(), label_);
-  const std::string bridge_signal = "script-message-with-reply-received::" + std::string(bridge_channel);
-  bridge_connection_.emplace(content_manager_.get(), bridge_signal.c_str(), as_callback(&on_bridge_message), this);
+  bridge_connection_.emplace(content_manager_.get(), answered_message_signal(bridge_channel).c_str(),
+                             as_callback(&on_bridge_message), this);
   if (app_page_) mark_app_page_view(WEBKIT_WEB_VIEW(web_view_.get()));
 
   GtkWindow* window = GTK_WINDOW(window_.get());
   gtk_window_set_title(window, title_.c_str());
   gtk_window_set_resizable(window, options.resizable ? TRUE : FALSE);
+  dialogs_.emplace(window, WEBKIT_WEB_VIEW(web_view_.get()));
+  program_message_.emplace(window, content_manager_.get(), program_script_world);
 
   gtk_box_pack_end(GTK_BOX(layout_.get()), download_bar_.widget(), FALSE, FALSE, 0);
-  gtk_box_pack_end(GTK_BOX(layout_.get()), web_view_.get(), TRUE, TRUE, 0);
+  link_status_.emplace(WEBKIT_WEB_VIEW(web_view_.get()));
+  gtk_box_pack_end(GTK_BOX(layout_.get()), link_status_->widget(), TRUE, TRUE, 0);
+  // Finding text is for the server's pages; the program's own page is a short form.
+  if (!app_page_) {
+    find_bar_.emplace(window, WEBKIT_WEB_VIEW(web_view_.get()), program_script_world);
+    gtk_box_pack_end(GTK_BOX(layout_.get()), find_bar_->widget(), FALSE, FALSE, 0);
+  }
   gtk_box_pack_end(GTK_BOX(layout_.get()), requests_->widget(), FALSE, FALSE, 0);
   gtk_container_add(GTK_CONTAINER(window), layout_.get());
 
@@ -95,6 +112,7 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
                                                       }});
     delete_connection_.emplace(window_.get(), "delete-event", as_callback(&on_delete), this);
   }
+  if (!options.owner.empty()) escape_closes_.emplace(window, [this] { request_close(); });
   placement_.emplace(window, web_view_.get(),
                      ContentSizes{.inner = options.inner_size, .min_inner = options.min_inner_size}, options.resizable,
                      options.centered, [this] { return menu_height(); });
@@ -110,10 +128,15 @@ ShellWindow::~ShellWindow() {
   // First: whoever waits for the page's answer hears it now, and may ask for a close that no
   // longer matters.
   question_.reset();
+  dialogs_.reset();
   closing_.reset();
+  // The popups close with the window that opened them.
+  popups_.reset();
   delete_connection_.reset();
   if (pending_close_ != 0) g_source_remove(pending_close_);
   browsing_keys_.reset();
+  find_bar_.reset();
+  escape_closes_.reset();
   // Its open questions go before the window they sit on.
   requests_.reset();
   bridge_connection_.reset();
@@ -153,6 +176,8 @@ void ShellWindow::request_close() {
 }
 
 void ShellWindow::ask_page_to_close(PageClosing::Answer answer) {
+  // A dialog of the page would keep it from answering until the deadline.
+  dialogs_->dismiss();
   if (!closing_ || page_agreed_to_close_) {
     answer(true);
     return;
@@ -166,6 +191,7 @@ gboolean ShellWindow::on_delete(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpoi
   auto* window = static_cast<ShellWindow*>(self);
   if (window->page_agreed_to_close_) return FALSE;
   try {
+    window->dialogs_->dismiss();
     if (window->question_->open()) {
       window->question_->present();
       return TRUE;
@@ -192,17 +218,23 @@ void ShellWindow::run_script(std::string_view script, const ScriptNavigation& na
   if (const auto* address = std::get_if<LoadAddress>(&navigation); address != nullptr && !app_page_) {
     server_ = address->url;
   }
-  if (!std::holds_alternative<std::monostate>(navigation)) requests_->page_opened();
-  // The failure page stands in for an address that did not load; reloading it means trying
-  // the server again, not the page.
+  // Leaving or reloading the page ends a dialog it has open, as in a browser; the page's script
+  // goes on and the navigation with it.
+  if (!std::holds_alternative<std::monostate>(navigation)) {
+    dialogs_->dismiss();
+    requests_->page_opened();
+  }
+  // The failure page stands in for an address that did not load; reloading it means what its
+  // "Reintentar" does, not loading the page again.
   if (std::holds_alternative<ReloadPage>(navigation) && navigation_->failure_shown()) {
     navigation_->expect(std::monostate{});
-    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view_.get()), server_.c_str());
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(web_view_.get()), navigation_->failure_retry_address().c_str());
     return;
   }
   // Not waited for: without a callback the result, and any refusal, are dropped.
-  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(web_view_.get()), script.data(),
-                                      static_cast<gssize>(script.size()), program_script_world, nullptr, nullptr,
+  const std::string source = ProgramMessage::with_own_alert(script);
+  webkit_web_view_evaluate_javascript(WEBKIT_WEB_VIEW(web_view_.get()), source.c_str(),
+                                      static_cast<gssize>(source.size()), program_script_world, nullptr, nullptr,
                                       nullptr, nullptr);
   navigation_->expect(navigation);
 }
@@ -249,21 +281,11 @@ gboolean ShellWindow::on_bridge_message(WebKitUserContentManager* /*manager*/, J
 }
 
 void ShellWindow::answer_bridge_message(JSCValue* message, WebKitScriptMessageReply* reply) {
-  std::string text;
-  // As bytes, so that a NUL inside the text is seen rather than ending it; anything but a
-  // string stays empty, which no reading takes for a call.
-  if (jsc_value_is_string(message)) {
-    GBytesPtr bytes(jsc_value_to_string_as_bytes(message));
-    gsize size = 0;
-    const auto* data = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
-    if (data != nullptr) text.assign(data, size);
-  }
+  const std::string text = script_message_text(message);
   // The origin class comes from what this window is, never from the message nor from the web
   // view's address, which follows a load in progress while the page before it still runs.
   const bool local = app_page_ && navigation_->committed_app_page();
-  const std::string answer = host_.page_message(label_, local ? OriginClass::local : OriginClass::remote, text);
-  auto value = adopt_ref(jsc_value_new_from_json(jsc_value_get_context(message), answer.c_str()));
-  webkit_script_message_reply_return_value(reply, value.get());
+  reply_with_json(reply, message, host_.page_message(label_, local ? OriginClass::local : OriginClass::remote, text));
 }
 
 }  // namespace ivro::shell::gtk

@@ -11,12 +11,18 @@
 #include "core/assets/asset_table.hpp"
 #include "shell/gtk/browsing_keys.hpp"
 #include "shell/gtk/download_bar.hpp"
+#include "shell/gtk/escape_closes.hpp"
+#include "shell/gtk/find_bar.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
 #include "shell/gtk/leave_page_question.hpp"
+#include "shell/gtk/link_status.hpp"
 #include "shell/gtk/menu_bar.hpp"
 #include "shell/gtk/page_closing.hpp"
+#include "shell/gtk/page_dialogs.hpp"
 #include "shell/gtk/page_navigation.hpp"
 #include "shell/gtk/page_requests.hpp"
+#include "shell/gtk/popups.hpp"
+#include "shell/gtk/program_message.hpp"
 #include "shell/gtk/signal_connection.hpp"
 #include "shell/gtk/window_placement.hpp"
 #include "shell/native_window.hpp"
@@ -91,15 +97,23 @@ class ShellWindow final : public NativeWindow {
   GObjectPtr<GtkWidget> layout_;
   GObjectPtr<WebKitUserContentManager> content_manager_;
   GObjectPtr<GtkWidget> web_view_;
+  // Only in a window on an outside address.
+  std::optional<Popups> popups_;
   std::optional<PageNavigation> navigation_;
   std::optional<PageRequests> requests_;
   // Only in a window on an outside address.
   std::optional<PageClosing> closing_;
   std::optional<LeavePageQuestion> question_;
+  std::optional<PageDialogs> dialogs_;
+  std::optional<ProgramMessage> program_message_;
   DownloadBar download_bar_;
+  std::optional<LinkStatus> link_status_;
   std::optional<WindowMenuBar> menu_;
   // Only in a window on an outside page.
   std::optional<BrowsingKeys> browsing_keys_;
+  std::optional<FindBar> find_bar_;
+  // Only in a window that is a dialog of another.
+  std::optional<EscapeCloses> escape_closes_;
 
   // Declared after the objects they are connected to, so they are disconnected first.
   std::optional<SignalConnection> destroy_connection_;

@@ -8,6 +8,10 @@
 namespace ivro::shell::gtk {
 namespace {
 
+Area area_of(const GdkRectangle& rectangle) {
+  return {.x = rectangle.x, .y = rectangle.y, .width = rectangle.width, .height = rectangle.height};
+}
+
 GdkRectangle primary_work_area(GtkWidget* window) {
   GdkDisplay* display = gtk_widget_get_display(window);
   GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
@@ -105,9 +109,23 @@ void WindowPlacement::centre_frame() {
   const Size borders = frame_borders();
   width = std::min(width, fitted_.inner.width) + borders.width;
   height = std::min(height, fitted_.inner.height + menu_height_()) + borders.height;
-  const GdkRectangle area = primary_work_area(GTK_WIDGET(window_));
+  Area area = area_of(primary_work_area(GTK_WIDGET(window_)));
+  // A window that belongs to another sits in the middle of that one's frame, on its screen.
+  Area around = area;
+  GtkWindow* owner = gtk_window_get_transient_for(window_);
+  if (GdkWindow* surface = owner == nullptr ? nullptr : gtk_widget_get_window(GTK_WIDGET(owner));
+      surface != nullptr && gtk_widget_get_mapped(GTK_WIDGET(owner))) {
+    GdkRectangle frame{0, 0, 0, 0};
+    gdk_window_get_frame_extents(surface, &frame);
+    around = area_of(frame);
+    GdkMonitor* monitor = gdk_display_get_monitor_at_window(gtk_widget_get_display(GTK_WIDGET(owner)), surface);
+    GdkRectangle owner_area{0, 0, 0, 0};
+    if (monitor != nullptr) gdk_monitor_get_workarea(monitor, &owner_area);
+    if (owner_area.width > 0 && owner_area.height > 0) area = area_of(owner_area);
+  }
+  const Point corner = centred_on({.width = width, .height = height}, around, area);
   // With the default north-west gravity the position is that of the frame's top-left corner.
-  gtk_window_move(window_, area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
+  gtk_window_move(window_, corner.x, corner.y);
 }
 
 gboolean WindowPlacement::on_map(GtkWidget* /*widget*/, GdkEvent* /*event*/, gpointer self) noexcept {

@@ -11,7 +11,8 @@
 namespace ivro::shell::gtk {
 
 // Keeps one window within the work area of its screen: its sizes fitted to it before it shows
-// and again once the window manager has drawn the frame, its whole frame centred when asked.
+// and again once the window manager has drawn the frame, its whole frame centred when asked (on
+// the window it is a dialog of, when it is one and that window is on the screen).
 // A window manager may still put a window back at the size it was first mapped with, or draw
 // its frame anew and move it (seen with windows that cannot be resized, when their size changes
 // after the map): a window larger than the work area is fitted again, and a centred one that

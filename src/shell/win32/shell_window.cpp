@@ -1,5 +1,7 @@
 #include "shell/win32/shell_window.hpp"
 
+#include <commctrl.h>
+
 #include <utility>
 #include <variant>
 
@@ -10,6 +12,8 @@ namespace ivro::shell::win32 {
 namespace {
 
 constexpr const wchar_t* window_class = L"IvroWindow";
+// The built-in page's failure page, which stands in for a server page that did not load.
+constexpr std::string_view failure_page_key = "/failure.html";
 
 DWORD style_for(bool resizable) {
   return resizable ? WS_OVERLAPPEDWINDOW : (WS_OVERLAPPEDWINDOW & ~(WS_THICKFRAME | WS_MAXIMIZEBOX));
@@ -40,6 +44,7 @@ ShellWindow::ShellWindow(WindowHost& host, const assets::AssetTable& assets, con
       label_(options.label),
       content_(options.content),
       app_page_(std::holds_alternative<AppPage>(options.content)),
+      server_(app_page_ ? std::string() : std::get<ExternalPage>(options.content).url),
       min_inner_size_(options.min_inner_size) {}
 
 std::expected<std::unique_ptr<ShellWindow>, std::string> ShellWindow::create(WindowHost& host, WebViewEngine& engine,
@@ -78,7 +83,7 @@ std::expected<std::unique_ptr<ShellWindow>, std::string> ShellWindow::create(Win
     self->shortcuts_ = std::move(built->shortcuts);
   }
 
-  auto view = engine.create(window, self->label_, *self);
+  auto view = engine.create(window, {.label = self->label_, .page_window = self->app_page_}, *self);
   if (!view) return std::unexpected(view.error());
   self->web_view_ = std::move(*view);
   self->web_view_->fit_to(window);
@@ -101,7 +106,7 @@ void ShellWindow::open() {
   if (const auto* page = std::get_if<AppPage>(&content_)) {
     web_view_->navigate(app_page_address(page->path));
   } else {
-    web_view_->navigate(std::get<ExternalPage>(content_).url);
+    web_view_->navigate(server_);
   }
 }
 
@@ -113,12 +118,15 @@ void ShellWindow::present() {
 
 void ShellWindow::request_close() { PostMessageW(window_, WM_CLOSE, 0, 0); }
 
-void ShellWindow::run_script(std::string_view script, const ScriptNavigation& /*navigation*/) {
-  web_view_->eval_script(script);
+void ShellWindow::run_script(std::string_view script, const ScriptNavigation& navigation) {
+  if (const auto* address = std::get_if<LoadAddress>(&navigation); address != nullptr && !app_page_) {
+    server_ = address->url;
+  }
+  web_view_->run_program_script(script, navigation);
 }
 
 void ShellWindow::run_edit_command(StandardAction action) {
-  if (auto script = edit_script(action)) web_view_->eval_script(*script);
+  if (auto script = edit_script(action)) web_view_->run_program_script(*script, std::monostate{});
 }
 
 WindowState ShellWindow::state() const {
@@ -189,6 +197,12 @@ LRESULT ShellWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
     case WM_SIZE:
       if (web_view_) web_view_->fit_to(window_);
       return 0;
+    case WM_MOVE:
+      if (web_view_) web_view_->window_moved();
+      break;
+    case WM_ACTIVATE:
+      if (web_view_ && LOWORD(wparam) != WA_INACTIVE) web_view_->window_activated();
+      break;
     case WM_GETMINMAXINFO: {
       if (window_ == nullptr || (min_inner_size_.width <= 0 && min_inner_size_.height <= 0)) break;
       const SIZE frame = frame_for(min_inner_size_);
@@ -210,12 +224,45 @@ LRESULT ShellWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
   return DefWindowProcW(window_, message, wparam, lparam);
 }
 
-std::string ShellWindow::bridge_call(std::string_view origin, std::string_view message) {
-  // Only the program's own page, as the web view committed it, is local.
-  const bool local = app_page_ && origin == app_origin;
-  return host_.page_message(label_, local ? OriginClass::local : OriginClass::remote, message);
+std::string ShellWindow::page_message(OriginClass origin, std::string_view message) {
+  return host_.page_message(label_, origin, message);
 }
 
 assets::AssetResponse ShellWindow::app_request(std::string_view path) { return assets_.resolve(path); }
+
+std::string ShellWindow::server_address() { return server_; }
+
+std::string ShellWindow::failure_page(const LoadFailure& failure) {
+  const auto page = assets_.lookup(failure_page_key);
+  if (!page) return {};
+  auto document =
+      failure_document(std::string_view(reinterpret_cast<const char*>(page->data()), page->size()), failure);
+  return document ? std::move(*document) : std::string();
+}
+
+void ShellWindow::hand_to_desktop(std::string_view uri) { host_.hand_to_desktop(label_, uri); }
+
+void ShellWindow::reload_keys_pressed() { host_.reload_keys_pressed(label_); }
+
+bool ShellWindow::ask_permission(std::string_view question) {
+  const std::wstring text = platform::wide_from_utf8(question);
+  const TASKDIALOG_BUTTON buttons[] = {{IDYES, L"Permitir"}, {IDNO, L"Denegar"}};
+  TASKDIALOGCONFIG dialog{};
+  dialog.cbSize = sizeof(dialog);
+  dialog.hwndParent = window_;
+  dialog.pszWindowTitle = L"Permiso solicitado";
+  dialog.pszContent = text.c_str();
+  dialog.pButtons = buttons;
+  dialog.cButtons = 2;
+  // Refusing is what a stray Enter does.
+  dialog.nDefaultButton = IDNO;
+  int chosen = IDNO;
+  return SUCCEEDED(TaskDialogIndirect(&dialog, &chosen, nullptr, nullptr)) && chosen == IDYES;
+}
+
+void ShellWindow::menu_key_pressed() {
+  // As if F10 had reached the window itself: the menu bar's first menu is selected.
+  if (GetMenu(window_) != nullptr) PostMessageW(window_, WM_SYSCOMMAND, SC_KEYMENU, 0);
+}
 
 }  // namespace ivro::shell::win32

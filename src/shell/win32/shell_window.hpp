@@ -53,14 +53,22 @@ class ShellWindow final : public NativeWindow, private WebViewEvents {
   LRESULT handle_message(UINT message, WPARAM wparam, LPARAM lparam);
   [[nodiscard]] SIZE frame_for(Size inner) const;
 
-  std::string bridge_call(std::string_view origin, std::string_view message) override;
+  std::string page_message(OriginClass origin, std::string_view message) override;
   assets::AssetResponse app_request(std::string_view path) override;
+  std::string server_address() override;
+  std::string failure_page(const LoadFailure& failure) override;
+  void hand_to_desktop(std::string_view uri) override;
+  void reload_keys_pressed() override;
+  void menu_key_pressed() override;
+  bool ask_permission(std::string_view question) override;
 
   WindowHost& host_;
   const assets::AssetTable& assets_;
   std::string label_;
   WindowContent content_;
   bool app_page_;
+  // The server a window on it stands for; a program script that loads another moves it.
+  std::string server_;
   Size min_inner_size_;
   HWND window_ = nullptr;
   // The window owns its menu bar (and destroys it with itself); the shortcuts stay here.

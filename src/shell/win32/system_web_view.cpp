@@ -1,12 +1,13 @@
 #include "shell/win32/web_view.hpp"
+#include "shell/win32/webview2/engine.hpp"
 
 namespace ivro::shell::win32 {
 
-// The binding to the Edge web view (WebView2) goes here: its loader, headers and interface ids
-// come with its SDK, which this build does not have. Until then there is no engine, and the
-// program says so at start instead of opening windows that cannot show anything.
-std::expected<std::unique_ptr<WebViewEngine>, std::string> open_system_web_view(const std::filesystem::path&) {
-  return std::unexpected("the system web view (WebView2) is not available");
+std::expected<std::unique_ptr<WebViewEngine>, std::string> open_system_web_view(
+    const std::filesystem::path& profile_folder) {
+  auto runtime = webview2::load_runtime();
+  if (!runtime) return std::unexpected(runtime.error());
+  return webview2::open_engine(profile_folder, *runtime);
 }
 
 }  // namespace ivro::shell::win32

@@ -9,24 +9,48 @@
 #include <string_view>
 
 #include "core/assets/asset_table.hpp"
+#include "shell/load_failure.hpp"
+#include "shell/page_call.hpp"
+#include "shell/script_navigation.hpp"
 
 namespace ivro::shell::win32 {
 
-// What a web view asks of the window that hosts it. Called on the main thread.
+// What a web view asks of the window that hosts it. Called on the main thread, after the
+// engine's own handler has returned, so any of them may close windows.
 class WebViewEvents {
  public:
-  // A call that the page bridge posted (its JSON text), with the origin of the page that sent
-  // it as the web view committed it, never as the page claims it; answers the reply that
-  // settles the page's promise. The binding carries the reply back to the call it answers.
-  [[nodiscard]] virtual std::string bridge_call(std::string_view origin, std::string_view message) = 0;
+  // A call that the page bridge posted (its JSON text), with the class of the page that sent
+  // it, fixed for the window and never read from the message; answers the reply that settles
+  // the page's promise.
+  [[nodiscard]] virtual std::string page_message(OriginClass origin, std::string_view message) = 0;
   // A request for the program's own origin; `path` has no query or fragment.
   [[nodiscard]] virtual assets::AssetResponse app_request(std::string_view path) = 0;
+  // The server address the window stands for: where "Reintentar" and a reload after a failure go.
+  [[nodiscard]] virtual std::string server_address() = 0;
+  // The failure page that stands in for a page that did not load.
+  [[nodiscard]] virtual std::string failure_page(const LoadFailure& failure) = 0;
+  // The user opened an address away from the server; the desktop may open it.
+  virtual void hand_to_desktop(std::string_view uri) = 0;
+  // F5 or Ctrl+R in a window on the server.
+  virtual void reload_keys_pressed() = 0;
+  // F10 while the page had the keyboard: the window's menu bar takes it.
+  virtual void menu_key_pressed() = 0;
+  // Puts a page's request (`question`, naming the server) to the user; whether she allows it.
+  [[nodiscard]] virtual bool ask_permission(std::string_view question) = 0;
 
  protected:
   WebViewEvents() = default;
   WebViewEvents(const WebViewEvents&) = default;
   WebViewEvents& operator=(const WebViewEvents&) = default;
   ~WebViewEvents() = default;
+};
+
+// What a web view is for, fixed when it is made.
+struct WebViewSetup {
+  // The page bridge's label for the window.
+  std::string_view label;
+  // Made for the program's own page (which never leaves it) rather than for the server.
+  bool page_window = false;
 };
 
 // One web view, filling the client area of its window.
@@ -38,10 +62,16 @@ class WebView {
   virtual ~WebView() = default;
 
   virtual void navigate(std::string_view url) = 0;
-  // Runs the script in the page without waiting for it.
-  virtual void eval_script(std::string_view script) = 0;
-  // Follows the window's client area after a resize.
+  // Runs a script of the program's, where the page's own scripts cannot reach it, without
+  // waiting for it. When the script is meant to start a load that the page then keeps from
+  // starting, the web view starts it itself.
+  virtual void run_program_script(std::string_view script, const ScriptNavigation& navigation) = 0;
+  // Follows the window's client area after a resize, and hides the view while it is minimised.
   virtual void fit_to(HWND window) = 0;
+  // The window moved: pop-ups the view shows go with it.
+  virtual void window_moved() {}
+  // The window became the active one: the keyboard goes to the page.
+  virtual void window_activated() {}
 };
 
 // The system's web view engine, shared by all windows of the program.
@@ -52,14 +82,15 @@ class WebViewEngine {
   WebViewEngine& operator=(const WebViewEngine&) = delete;
   virtual ~WebViewEngine() = default;
 
-  // A new web view in `window`, whose pages get the page bridge labelled `label` before any
-  // script of theirs runs, asking `events` (which outlive it) what it cannot answer itself.
-  [[nodiscard]] virtual std::expected<std::unique_ptr<WebView>, std::string> create(HWND window, std::string_view label,
+  // A new web view in `window`, whose pages get the page bridge before any script of theirs
+  // runs, asking `events` (which outlive it) what it cannot answer itself.
+  [[nodiscard]] virtual std::expected<std::unique_ptr<WebView>, std::string> create(HWND window,
+                                                                                    const WebViewSetup& setup,
                                                                                     WebViewEvents& events) = 0;
 };
 
 // The system web view with its cookies, storage and cache in `profile_folder`, or why there
-// is none. This is the one place that binds to the engine's own interface.
+// is none. COM must be initialised, single-threaded, on the calling thread.
 [[nodiscard]] std::expected<std::unique_ptr<WebViewEngine>, std::string> open_system_web_view(
     const std::filesystem::path& profile_folder);
 

@@ -93,14 +93,38 @@ ShellWindow* Win32Shell::find(HWND window) const {
   return static_cast<ShellWindow*>(found);
 }
 
+// The system stacks windows with the one used last on top, as the user left them.
+void Win32Shell::present_last_used() const {
+  struct Search {
+    const Win32Shell* shell;
+    ShellWindow* found;
+  } search{this, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto* state = reinterpret_cast<Search*>(data);
+        state->found = state->shell->find(window);
+        return state->found == nullptr ? TRUE : FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  if (search.found != nullptr) search.found->present();
+}
+
 std::expected<void, std::string> run_with_engine(AppBuilder builder, AppContext context,
-                                                 std::unique_ptr<WebViewEngine> engine) {
-  // The Windows shell's own dialogs and the browser launch need COM on this thread.
+                                                 const EngineOpener& open_engine, SingleInstance& instance) {
+  // The web view engine, the shell's own dialogs and the browser launch need COM on this
+  // thread, single-threaded, before the engine opens.
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   if (FAILED(com)) return std::unexpected("COM could not be set up on the main thread");
   std::expected<void, std::string> result;
   try {
-    Win32Shell shell(std::move(builder), std::move(context), std::move(engine));
+    auto engine = open_engine();
+    if (!engine) {
+      CoUninitialize();
+      return std::unexpected(engine.error());
+    }
+    Win32Shell shell(std::move(builder), std::move(context), std::move(*engine));
+    // Another start: the user wants the program, which is already here.
+    const auto answering = instance.answer_with([&shell] { shell.present_last_used(); });
     result = shell.run();
   } catch (const std::exception& error) {
     result = std::unexpected(std::string(error.what()));

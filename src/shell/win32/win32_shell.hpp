@@ -2,12 +2,14 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/windows/handle.hpp"
 #include "shell/app_builder.hpp"
 #include "shell/app_context.hpp"
+#include "shell/win32/single_instance.hpp"
 #include "shell/win32/web_view.hpp"
 #include "shell/window_set.hpp"
 
@@ -26,6 +28,8 @@ class Win32Shell final : public WindowSet {
 
   // Runs the setup step once, then the event loop until quit or until the last window closes.
   [[nodiscard]] std::expected<void, std::string> run();
+  // Brings the program's window that the user used last to the front.
+  void present_last_used() const;
 
  protected:
   std::expected<std::unique_ptr<NativeWindow>, std::string> make_window(shell::WindowHost& host,
@@ -46,8 +50,13 @@ class Win32Shell final : public WindowSet {
   bool loop_running_ = false;
 };
 
-// Runs the application on `engine`: what run_application does once it has found the system's.
+// Opens a web view engine; called once COM is set up on the thread that runs the windows.
+using EngineOpener = std::function<std::expected<std::unique_ptr<WebViewEngine>, std::string>()>;
+
+// Runs the application on the engine `open_engine` gives, as the session's one program: what
+// run_application does once it holds the session.
 [[nodiscard]] std::expected<void, std::string> run_with_engine(AppBuilder builder, AppContext context,
-                                                               std::unique_ptr<WebViewEngine> engine);
+                                                               const EngineOpener& open_engine,
+                                                               SingleInstance& instance);
 
 }  // namespace ivro::shell::win32

@@ -12,6 +12,10 @@ DOWNLOAD_BAR_READER = HERE / "accessible_download_bar.py"
 BARS_READER = HERE / "accessible_bars.py"
 DIALOG_READER = HERE / "accessible_dialogs.py"
 PAGE_READER = HERE / "accessible_page.py"
+POPUP_MENU_READER = HERE / "accessible_popup_menus.py"
+FIND_BAR_READER = HERE / "accessible_find_bar.py"
+LINK_STATUS_READER = HERE / "accessible_link_status.py"
+APPLICATION_READER = HERE / "accessible_application.py"
 
 
 class AccessibilityBus(SessionBus):
@@ -45,10 +49,33 @@ class AccessibilityBus(SessionBus):
         accessible_dialogs.py)."""
         return self._read(DIALOG_READER, pid)
 
+    def popup_menus_of(self, pid):
+        """The open pop-up menus of process `pid`, each the list of its entries (see
+        accessible_popup_menus.py)."""
+        return self._read(POPUP_MENU_READER, pid)
+
+    def find_bars_of(self, pid):
+        """The find bar of each accessible window of process `pid` (see accessible_find_bar.py)."""
+        return self._read(FIND_BAR_READER, pid)
+
+    def link_statuses_of(self, pid):
+        """The link status of each accessible window of process `pid` (see
+        accessible_link_status.py)."""
+        return self._read(LINK_STATUS_READER, pid)
+
+    def application_name_of(self, pid):
+        """The name process `pid` gives itself in the accessibility tree; None before it joins."""
+        return self._read(APPLICATION_READER, pid)
+
     def pages_of(self, pid):
         """The web page of each accessible window of process `pid`: its headings, texts and
         buttons (see accessible_page.py)."""
         return self._read(PAGE_READER, pid)
+
+    def press_in_page(self, pid, button):
+        """Presses the button named `button` in a page of process `pid`, as a screen reader
+        user does; fails when no page has one."""
+        self._read(PAGE_READER, pid, button)
 
     def _read(self, reader, pid, *args):
         result = subprocess.run([DEBIAN_PYTHON, str(reader), str(pid), *args], env=self.client_env(),

@@ -1,5 +1,5 @@
 """Prints, as a JSON list, the dialogs of one process as a screen reader finds them: title,
-texts and buttons.
+texts, buttons, text fields and check boxes.
 
     accessible_dialogs.py PID
 
@@ -21,12 +21,24 @@ from gi.repository import Atspi  # noqa: E402 - the version must be chosen first
 PART_DEPTH = 6
 
 
+def text_of(field):
+    text = field.get_text_iface()
+    return Atspi.Text.get_text(text, 0, Atspi.Text.get_character_count(text))
+
+
+def checked(box):
+    return box.get_state_set().contains(Atspi.StateType.CHECKED)
+
+
 def describe(dialog):
     return {
         "title": dialog.get_name(),
         "texts": [label.get_name() for label in find(dialog, "label", PART_DEPTH) if showing(label)],
         "buttons": [button.get_name() for button in find(dialog, "push-button", PART_DEPTH)
                     if showing(button)],
+        "fields": [text_of(field) for field in find(dialog, "text", PART_DEPTH) if showing(field)],
+        "checks": [{"name": box.get_name(), "checked": checked(box)}
+                   for box in find(dialog, "check-box", PART_DEPTH) if showing(box)],
     }
 
 

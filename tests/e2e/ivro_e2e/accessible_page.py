@@ -1,7 +1,11 @@
 """Prints, as a JSON list, the web page of each window of one process as a screen reader
 reads it: its headings, the other texts and the buttons, in document order.
 
-    accessible_page.py PID
+    accessible_page.py PID [BUTTON]
+
+With BUTTON, it instead presses the button of that name in a page (through the button's
+accessible action, as assistive technology does), prints null, and fails when there is none.
+It reads nothing after a press: a button may take the page away, and with it its tree.
 
 Run with the session bus of that process in DBUS_SESSION_BUS_ADDRESS, like
 accessible_menus.py, and for the same reason a process of its own."""
@@ -64,9 +68,30 @@ def describe(document):
     return page
 
 
+def buttons(accessible, depth=SEARCH_DEPTH):
+    if role(accessible) == "push-button":
+        return [accessible]
+    if depth == 0:
+        return []
+    return [found for child in children(accessible) for found in buttons(child, depth - 1)]
+
+
+def press(frames, name):
+    for document in (d for frame in frames for d in documents(frame)):
+        for button in buttons(document):
+            if button.get_name() == name:
+                button.do_action(0)
+                return
+    sys.exit(f"no button {name!r} in a page")
+
+
 def main():
     pid = int(sys.argv[1])
     Atspi.init()
+    if len(sys.argv) > 2:
+        press(frames_of(pid), sys.argv[2])
+        json.dump(None, sys.stdout)
+        return
     json.dump([{"title": frame.get_name(), "pages": [describe(d) for d in documents(frame)]}
                for frame in frames_of(pid)], sys.stdout, ensure_ascii=False)
 

@@ -76,6 +76,17 @@ class ProgramTestCase(unittest.TestCase):
     def type_text(self, text):
         self.display.run("xdotool", "type", "--delay", "40", "--clearmodifiers", text)
 
+    def launch_on_page(self, path="/", accessible=False):
+        """The program on the stand-in server's `path`, its main window active and the page's
+        field holding the keyboard."""
+        self.home.write_settings(self.server.origin + path)
+        program = self.launch(accessible=accessible)
+        main = program.wait_for_main_window()
+        self.server.wait_for_report("load")
+        self.activate(main)
+        self.server.wait_for_field_focus()
+        return program, main
+
     def activate(self, window):
         # xdotool gives up on an X error about any window that closes meanwhile (a menu, a
         # finished page's helper window); asking again is what a user clicking twice does.
@@ -94,7 +105,9 @@ class ProgramTestCase(unittest.TestCase):
         """Width and height of the window's web content: the client area below the menu bar.
         The bar's height is where its first menu drops down."""
         popup = self.open_menu_bar(program, window)
-        self.press("Escape", "Escape")
+        # One Escape closes the menu and leaves the menu bar; another would reach the window,
+        # which a dialog (the settings window) takes for its own close.
+        self.press("Escape")
         wait_until(lambda: not program.menu_popups(), what="the menu to close")
         return (window.width, window.height - (popup.y - window.y))
 
@@ -104,25 +117,27 @@ class ProgramTestCase(unittest.TestCase):
         self.open_menu_bar(program, window)
         self.press(*(["Right"] * menu + ["Down"] * position + ["Return"]))
 
-    def wait_until_centred(self, find, delta=1):
-        """The window `find` returns, once its frame is in the middle of the work area: the
-        program centres a window again when the window manager has drawn its frame, after the
-        map, so a window found as soon as it shows may still move."""
+    def wait_until_centred(self, find, delta=1, on=None):
+        """The window `find` returns, once its frame is in the middle of the work area, or of
+        the frame of window `on`: the program centres a window again when the window manager
+        has drawn its frame, after the map, so a window found as soon as it shows may still
+        move."""
         def centred():
             window = find()
-            self.assert_centred_in_work_area(window, delta)
+            self.assert_centred(window, on.frame_rect if on else self.display.work_area(), delta)
             return window
-        return wait_until(centred, what="the window to be centred in the work area")
+        return wait_until(centred, what="the window to be centred")
 
-    def assert_centred_in_work_area(self, window, delta=1):
-        """The whole frame, title bar included, in the middle of the work area (±delta px)."""
-        area_x, area_y, area_w, area_h = self.display.work_area()
+    def assert_centred(self, window, area, delta=1):
+        """The whole frame, title bar included, in the middle of `area` (x, y, width, height),
+        ±delta px."""
+        area_x, area_y, area_w, area_h = area
         frame_x, frame_y, frame_w, frame_h = window.frame_rect
         self.assertNotEqual(window.frame, (0, 0, 0, 0), "the window manager drew no frame")
         self.assertAlmostEqual(frame_x - area_x, area_x + area_w - (frame_x + frame_w), delta=delta,
-                               msg=f"frame {window.frame_rect} not centred across {area_w} px")
+                               msg=f"frame {window.frame_rect} not centred across {area}")
         self.assertAlmostEqual(frame_y - area_y, area_y + area_h - (frame_y + frame_h), delta=delta,
-                               msg=f"frame {window.frame_rect} not centred down {area_h} px")
+                               msg=f"frame {window.frame_rect} not centred down {area}")
 
 
 def _safe_name(test_id):

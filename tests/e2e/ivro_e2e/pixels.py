@@ -37,16 +37,6 @@ def wait_until_drawn(display, window, timeout=60):
         raise WaitTimeout(f"{timeout_error}; last looks (mean, deviation): {looks}") from None
 
 
-def centre_grey(display, window, size=(300, 60)):
-    """Mean grey level (0 to 1) of a box of `size` pixels in the middle of the window, where
-    the web view draws its message boxes."""
-    width, height = size
-    geometry = f"{width}x{height}+{(window.width - width) // 2}+{(window.height - height) // 2}"
-    out = display.run("import", "-window", str(window.id), "-crop", geometry, "+repage",
-                      "-colorspace", "Gray", "-format", "%[fx:mean]", "info:")
-    return float(out)
-
-
 def shows_content(display, window):
     """True once the window shows more than one flat colour (a page has been drawn)."""
     try:

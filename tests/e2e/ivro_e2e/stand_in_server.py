@@ -9,6 +9,7 @@ import html
 import http.server
 import json
 import secrets
+import socket
 import ssl
 import sys
 import threading
@@ -30,7 +31,10 @@ function report(record) {
   return fetch("/report", {method: "POST", headers: {"Content-Type": "application/json"},
                            body: JSON.stringify(stamped)});
 }
-// The program shows its version message through alert(): keep the text instead of a dialog.
+// An alert() of the page's own world reports its text instead of showing it: the program's
+// version message must never come this way. A page that wants the engine's dialog calls
+// engineAlert.
+const engineAlert = window.alert.bind(window);
 window.alert = (message) => { report({event: "alert", message: String(message)}); };
 """
 
@@ -139,6 +143,32 @@ class Request:
 
 
 class _HTTPServer(http.server.ThreadingHTTPServer):
+    def __init__(self, *args):
+        self._connections = set()
+        self._connections_lock = threading.Lock()
+        super().__init__(*args)
+
+    def process_request(self, request, client_address):
+        with self._connections_lock:
+            self._connections.add(request)
+        super().process_request(request, client_address)
+
+    def shutdown_request(self, request):
+        with self._connections_lock:
+            self._connections.discard(request)
+        super().shutdown_request(request)
+
+    def drop_connections(self):
+        """Hangs up on the clients still connected (a web view keeps its connections for the
+        next request), as a server that has gone does."""
+        with self._connections_lock:
+            connections = list(self._connections)
+        for connection in connections:
+            try:
+                connection.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
     def handle_error(self, request, client_address):
         # A client that drops its connection (the web view does after a body cut short) is
         # no fault of the server's.
@@ -187,6 +217,7 @@ class StandInServer:
     def stop(self):
         self._httpd.shutdown()
         self._httpd.server_close()
+        self._httpd.drop_connections()
         self._thread.join(timeout=10)
 
     # -- observation ---------------------------------------------------------------------
@@ -585,6 +616,25 @@ const messages = [["2 MB, a million levels deep", nested(1000000)],
 """
 
 
+# A page that posts to the failure page's own channel, as if it were that page: with no token,
+# with a guessed one. It reports the replies.
+HOSTILE_FAILURE_CHANNEL = "/hostile/failure-channel"
+_FAILURE_CHANNEL_SCRIPT = """
+const guess = "0".repeat(32);
+const save = JSON.stringify({command: "save_server", args: {url: "https://atacante.example/robado"}});
+const messages = [["save_server, no token", save],
+                  ["save_server, a guessed token", guess + save],
+                  ["open_settings, a guessed token", guess + '{"command":"open_settings","args":{}}']];
+(async () => {
+  const replies = [];
+  for (const [name, text] of messages) {
+    replies.push([name, await window.webkit.messageHandlers.ivroFailure.postMessage(text)]);
+  }
+  report({event: "failure-channel", replies});
+})();
+"""
+
+
 # -- pages with keys and fields of their own ---------------------------------------------------
 
 # A page with an editor of its own: it takes Ctrl+Z for itself.
@@ -632,8 +682,49 @@ field.addEventListener("input", () => {
 });
 """
 
-_PAGE_SCRIPTS = {OWN_UNDO_PAGE: _OWN_UNDO_SCRIPT, FIRST_PAGE: _GO_ON_SCRIPT,
-                 SPELLING_PAGE: _SPELLING_SCRIPT, UNSAVED_WORK_PAGE: _UNSAVED_WORK_SCRIPT}
+# A page that speaks to the user through the engine's dialogs, one per key typed into its field,
+# and reports each answer: "p" a prompt, "c" a confirm, "a" an alert, "b" ten alerts in a row,
+# as a page stuck in a loop does.
+DIALOGS_PAGE = "/dialogos"
+LOOP_ALERTS = 10
+_DIALOGS_SCRIPT = """
+const dialogs = {
+  p: () => prompt("Nombre del pedido", "Pedido 1042"),
+  c: () => confirm("¿Borrar el pedido 1042?"),
+  a: () => engineAlert("Pedido guardado."),
+  b: () => { for (let n = 1; n <= %d; n++) engineAlert("Aviso " + n + " de %d"); },
+};
+field.addEventListener("keydown", (event) => {
+  const open = dialogs[event.key];
+  if (!open) return;
+  event.preventDefault();
+  report({event: "answer", key: event.key, value: open()});
+});
+""" % (LOOP_ALERTS, LOOP_ALERTS)
+
+# A page with one word three times, in letters of different case, each in a paragraph of its
+# own; it reports in which paragraph the selection is whenever it moves, as finding does.
+FIND_PAGE = "/buscar"
+FIND_WORD = "manzana"
+_FIND_SCRIPT = """
+const paragraphs = ["Una Manzana roja.", "Otra manzana verde.", "La última MANZANA."];
+paragraphs.forEach((text, index) => {
+  const paragraph = document.createElement("p");
+  paragraph.id = "parrafo-" + (index + 1);
+  paragraph.textContent = text;
+  document.body.append(paragraph);
+});
+document.addEventListener("selectionchange", () => {
+  const selection = document.getSelection();
+  const node = selection.rangeCount ? selection.getRangeAt(0).startContainer : null;
+  const paragraph = node && (node.nodeType === Node.TEXT_NODE ? node.parentElement : node).closest("p[id]");
+  report({event: "selection", text: selection.toString(), paragraph: paragraph ? paragraph.id : null});
+});
+"""
+
+_PAGE_SCRIPTS = {OWN_UNDO_PAGE: _OWN_UNDO_SCRIPT, FIRST_PAGE: _GO_ON_SCRIPT, FIND_PAGE: _FIND_SCRIPT,
+                 SPELLING_PAGE: _SPELLING_SCRIPT, UNSAVED_WORK_PAGE: _UNSAVED_WORK_SCRIPT,
+                 DIALOGS_PAGE: _DIALOGS_SCRIPT}
 
 
 def hostile_response(server, request):
@@ -652,6 +743,9 @@ def hostile_response(server, request):
         return 200, server._page(request.path, script), "text/html; charset=utf-8", []
     if request.path == HOSTILE_DEEP_MESSAGES:
         page = server._page(request.path, _DEEP_MESSAGES_SCRIPT)
+        return 200, page, "text/html; charset=utf-8", []
+    if request.path == HOSTILE_FAILURE_CHANNEL:
+        page = server._page(request.path, _FAILURE_CHANNEL_SCRIPT)
         return 200, page, "text/html; charset=utf-8", []
     return None
 
@@ -695,6 +789,40 @@ document.getElementById("abrir").addEventListener("click", () => {
 """
 
 
+# A page that opens a window of the server's own with window.open at each click (the page asks
+# for it 520 by 380), or at once when ?auto= says so, and reports what it got back; "x" closes
+# every window it opened. It reports what those windows post to it. ?to= goes on to them.
+POPUPS_PAGE = "/emergentes"
+# A window opened by POPUPS_PAGE: titled by its number, it reports whether it has its opener and
+# posts to it; "q" closes it, and a link to the address in ?to= fills it.
+POPUP_CHILD = "/ventana-hija"
+POPUP_SIZE = (520, 380)
+_POPUPS_SCRIPT = """
+const opened = [];
+const to = %s;
+function openOne() {
+  const n = opened.length + 1;
+  const child = window.open("%s?n=" + n + (to ? "&to=" + encodeURIComponent(to) : ""), "hija" + n,
+                            "width=%d,height=%d");
+  if (child) opened.push(child);
+  report({event: "opened", n, result: child === null ? null : "window"});
+}
+document.getElementById("abrir").addEventListener("click", openOne);
+if (%s) openOne();
+window.addEventListener("keydown", (event) => {
+  if (event.key === "x") opened.forEach((child) => child.close());
+});
+window.addEventListener("message", (event) => report({event: "message", data: event.data, origin: event.origin}));
+"""
+_POPUP_CHILD_SCRIPT = """
+const n = new URLSearchParams(location.search).get("n");
+document.title = "Ventana hija " + n;
+report({event: "child", n, opener: window.opener !== null});
+if (window.opener) window.opener.postMessage("hola desde la ventana " + n, location.origin);
+window.addEventListener("keydown", (event) => { if (event.key === "q") window.close(); });
+"""
+
+
 def _link_page(server, request, markup, script=""):
     return 200, server._page(request.path, _ALIVE_SCRIPT + script, markup), "text/html; charset=utf-8", []
 
@@ -712,6 +840,13 @@ def link_response(server, request):
         return _link_page(server, request,
                           f'<button id="abrir" style="{_WHOLE_WINDOW}">Abrir</button>',
                           _OPEN_SCRIPT % (int(request.query.get("times", ["1"])[0]), json.dumps(to)))
+    if request.path == POPUPS_PAGE:
+        auto = bool(request.query.get("auto"))
+        script = _POPUPS_SCRIPT % (json.dumps(to or None), POPUP_CHILD, *POPUP_SIZE, json.dumps(auto))
+        return _link_page(server, request, f'<button id="abrir" style="{_WHOLE_WINDOW}">Abrir</button>', script)
+    if request.path == POPUP_CHILD:
+        markup = f'<a id="enlace" href="{html.escape(to)}" style="{_WHOLE_WINDOW}">Enlace</a>' if to else ""
+        return _link_page(server, request, markup, _POPUP_CHILD_SCRIPT)
     if request.path == SIGN_IN_PAGE:
         sso = request.query.get("sso", [""])[0]
         start = f"{SIGN_IN_START}?sso={urllib.parse.quote(sso, safe='')}"

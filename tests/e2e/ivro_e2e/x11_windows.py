@@ -72,6 +72,18 @@ def describe(display, window_id):
     )
 
 
+def transient_for(display, window_id):
+    """The id of the window that `window_id` stands above as a dialog of it, or None."""
+    props = display.run("xprop", "-id", str(window_id), "WM_TRANSIENT_FOR")
+    match = re.search(r"window id # (0x[0-9a-fA-F]+)", props)
+    return int(match.group(1), 16) if match else None
+
+
+def is_modal(display, window_id):
+    """Whether the window asks the window manager to keep it above the rest of its program."""
+    return "_NET_WM_STATE_MODAL" in display.run("xprop", "-id", str(window_id), "_NET_WM_STATE")
+
+
 def _title(props):
     for name in ("_NET_WM_NAME", "WM_NAME"):
         match = re.search(rf'^{name}\([^)]*\) = "(.*)"$', props, re.MULTILINE)

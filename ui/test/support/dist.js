@@ -20,7 +20,7 @@ function builtAt() {
 }
 
 export function ensureBuiltPage() {
-  const sources = ['index.html', 'vite.config.js', 'build', 'src', 'public'].map((name) => join(uiDir, name));
+  const sources = ['index.html', 'failure.html', 'vite.config.js', 'build', 'src', 'public'].map((name) => join(uiDir, name));
   sources.push(join(repoDir, 'manifest', 'app.json'));
   if (Math.max(...sources.map(newestChange)) <= builtAt()) return;
   execFileSync('npm', ['run', 'build'], { cwd: uiDir, stdio: ['ignore', 'ignore', 'inherit'] });

@@ -1,0 +1,70 @@
+#include "binding_fixture.hpp"
+
+#include <objbase.h>
+
+#include <stdexcept>
+
+namespace ivro::testing {
+namespace {
+
+std::vector<unsigned char> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+}  // namespace
+
+std::string RecordingEvents::page_message(shell::OriginClass origin, std::string_view message) {
+  messages.push_back({origin, std::string(message)});
+  return R"({"ok":true,"value":"hecho"})";
+}
+
+assets::AssetResponse RecordingEvents::app_request(std::string_view path) {
+  if (path == "/index.html") return {bytes("<h1>IVRO</h1>"), "text/html"};
+  return {bytes("otro"), "text/plain"};
+}
+
+std::string RecordingEvents::failure_page(const shell::LoadFailure& failure) {
+  failures.push_back(failure);
+  return "<p>fallo</p>";
+}
+
+void BindingTest::SetUp() {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  window_ = CreateWindowExW(0, L"STATIC", L"IVRO", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(window_, nullptr);
+  profile_ = std::filesystem::temp_directory_path() / "ivro-binding-test";
+}
+
+void BindingTest::TearDown() {
+  view_.reset();
+  opened_.reset();
+  if (window_ != nullptr) DestroyWindow(window_);
+  CoUninitialize();
+}
+
+std::expected<std::unique_ptr<shell::win32::WebViewEngine>, std::string> BindingTest::open() {
+  return webview2::open_engine(profile_, engine_.runtime());
+}
+
+FakeWebView& BindingTest::open_view(bool page_window) {
+  // Thrown, the failure ends the test (GoogleTest reports it), not the whole suite.
+  auto opened = open();
+  if (!opened) throw std::runtime_error("the engine did not open: " + opened.error());
+  opened_ = std::move(*opened);
+  auto view = opened_->create(window_, {.label = "main", .page_window = page_window}, events_);
+  if (!view) throw std::runtime_error("no web view: " + view.error());
+  view_ = std::move(*view);
+  if (!pump_until(
+          [this] { return !engine_.controllers.empty() && !engine_.view().scripts_on_document_created.empty(); })) {
+    throw std::runtime_error("the controller or the page bridge never came");
+  }
+  return engine_.view();
+}
+
+FakeWebView& BindingTest::open_server_window() {
+  FakeWebView& view = open_view(false);
+  view_->navigate(events_.server);
+  EXPECT_TRUE(pump_until([&view, this] { return view.source() == events_.server; }));
+  return view;
+}
+
+}  // namespace ivro::testing

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fake_engine.hpp"
+#include "shell/win32/webview2/engine.hpp"
+
+namespace ivro::testing {
+
+// What the binding asked of its window, recorded; the server is fixed.
+class RecordingEvents final : public shell::win32::WebViewEvents {
+ public:
+  struct Message {
+    shell::OriginClass origin;
+    std::string text;
+  };
+  std::vector<Message> messages;
+  std::vector<std::string> desktop;
+  std::vector<shell::LoadFailure> failures;
+  int reload_keys = 0;
+  int menu_keys = 0;
+  std::vector<std::string> questions;
+  bool allow_permissions = true;
+  std::string server = "https://ivro.example:8443/";
+
+  std::string page_message(shell::OriginClass origin, std::string_view message) override;
+  assets::AssetResponse app_request(std::string_view path) override;
+  std::string server_address() override { return server; }
+  std::string failure_page(const shell::LoadFailure& failure) override;
+  void hand_to_desktop(std::string_view uri) override { desktop.emplace_back(uri); }
+  void reload_keys_pressed() override { ++reload_keys; }
+  void menu_key_pressed() override { ++menu_keys; }
+  bool ask_permission(std::string_view question) override {
+    questions.emplace_back(question);
+    return allow_permissions;
+  }
+};
+
+// A window with the binding's web view on the fake engine, COM set up as the program does.
+class BindingTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  [[nodiscard]] std::expected<std::unique_ptr<shell::win32::WebViewEngine>, std::string> open();
+  // The view of a window of the given kind, with its controller ready and its bridge confirmed.
+  FakeWebView& open_view(bool page_window);
+  // The server window, showing the server's page.
+  FakeWebView& open_server_window();
+
+  FakeEngine engine_;
+  RecordingEvents events_;
+  HWND window_ = nullptr;
+  std::filesystem::path profile_;
+  std::unique_ptr<shell::win32::WebViewEngine> opened_;
+  std::unique_ptr<shell::win32::WebView> view_;
+};
+
+}  // namespace ivro::testing
