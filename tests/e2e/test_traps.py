@@ -17,6 +17,8 @@ from ivro_e2e.window_bars import (FULL_SCREEN_NOTICE, QUESTION_BAR, button_names
 # GTK's print dialog under the C locale the tests run in.
 PRINT_DIALOG_TITLE = "Print"
 FULL_SCREEN_TEXT = "Pulsa Esc para salir de la pantalla completa"
+# The heading of the page that takes the place of a stopped one.
+STOPPED = "La página se ha detenido"
 
 
 class MenuKeyTest(ProgramTestCase):
@@ -60,6 +62,11 @@ class StuckPageTest(ProgramTestCase):
         self.screenshot("page-not-answering")
         click_button(self.display, bar, "Detener")
         wait_until(lambda: not processes <= set(program.web_processes()), what="the stuck page's process to end")
+        # The window is not left empty: the page that stopped says so and offers to go on.
+        wait_until(lambda: any(page["headings"] == [STOPPED] and "Reintentar" in page["buttons"]
+                               for window in program.accessibility.pages_of(program.pid)
+                               for page in window["pages"]),
+                   what="the stopped page in place of the stuck one")
         self.assertIsNone(shown_bar(program, QUESTION_BAR))
         self.assertTrue(program.running())
 

@@ -139,11 +139,17 @@ bool FailurePage::tls_errors(const char* uri, GTlsCertificateFlags errors) {
 }
 
 void FailurePage::web_process_terminated(WebKitWebProcessTerminationReason reason) {
-  // The program itself ends a web process to get round a page in its way, and loads anew.
-  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  // The program itself ends a web process to get round a page in its way, and loads anew; only
+  // the one the user stopped leaves nothing else in the window.
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API && !std::exchange(stopping_, false)) return;
   probe_.cancel();
   const char* shown = webkit_web_view_get_uri(view_);
   (void)show(failure_at(FailureKind::page_stopped, shown != nullptr ? shown : server_.c_str()));
+}
+
+void FailurePage::stop_page() {
+  stopping_ = true;
+  webkit_web_view_terminate_web_process(view_);
 }
 
 void FailurePage::load_changed(WebKitLoadEvent event) {

@@ -53,6 +53,8 @@ class FailurePage {
   bool load_failed(const char* uri, const GError* error);
   bool tls_errors(const char* uri, GTlsCertificateFlags errors);
   void web_process_terminated(WebKitWebProcessTerminationReason reason);
+  // Ends the page's process at the user's word; the page then takes its place as for a crash.
+  void stop_page();
   void load_changed(WebKitLoadEvent event);
 
  private:
@@ -73,6 +75,8 @@ class FailurePage {
   LoadFailure shown_failure_;
   bool loading_ = false;
   bool shown_ = false;
+  // The process ending now is the one the user stopped.
+  bool stopping_ = false;
   // Where the page's channel is registered; declared last with its connection, which goes first.
   GObjectPtr<WebKitUserContentManager> messages_;
   SignalConnection message_;

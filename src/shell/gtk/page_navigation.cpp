@@ -112,6 +112,14 @@ gboolean PageNavigation::on_tls_errors(WebKitWebView* /*view*/, const char* uri,
   return FALSE;
 }
 
+void PageNavigation::stop_page() {
+  if (failure_page_) {
+    failure_page_->stop_page();
+  } else {
+    webkit_web_view_terminate_web_process(view_);
+  }
+}
+
 void PageNavigation::on_web_process_terminated(WebKitWebView* /*view*/, WebKitWebProcessTerminationReason reason,
                                                gpointer self) noexcept {
   auto* navigation = static_cast<PageNavigation*>(self);

@@ -44,6 +44,8 @@ class PageNavigation {
   // The page asks whether to leave it, and the user's answer.
   void question_opened() { guard_.question_opened(); }
   void question_answered(bool leave) { guard_.question_answered(leave); }
+  // Ends the page's process, which has stopped answering, at the user's word.
+  void stop_page();
   [[nodiscard]] bool failure_shown() const { return failure_page_ && failure_page_->shown(); }
   // Where the failure page shown goes back to.
   [[nodiscard]] const std::string& failure_retry_address() const { return failure_page_->retry_address(); }

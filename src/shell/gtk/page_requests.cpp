@@ -1,16 +1,19 @@
 #include "shell/gtk/page_requests.hpp"
 
+#include <utility>
+
 #include "shell/gtk/callback_cast.hpp"
 
 namespace ivro::shell::gtk {
 
-PageRequests::PageRequests(GtkWindow* window, WebKitWebView* view, DownloadBar& downloads, const std::string& server)
+PageRequests::PageRequests(GtkWindow* window, WebKitWebView* view, DownloadBar& downloads, const std::string& server,
+                           std::function<void()> stop_page)
     : bars_(take_ref(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0))),
       full_screen_(view),
       printing_(window, view),
       downloads_(questions_, downloads),
       permissions_(view, window, questions_, server),
-      unresponsive_(view, questions_),
+      unresponsive_(view, questions_, std::move(stop_page)),
       button_press_(view, "button-press-event", as_callback(&on_button_press), this),
       key_press_(view, "key-press-event", as_callback(&on_key_press), this) {
   gtk_box_pack_start(GTK_BOX(bars_.get()), full_screen_.widget(), FALSE, FALSE, 0);

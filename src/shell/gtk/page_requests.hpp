@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <gtk/gtk.h>
@@ -25,7 +26,9 @@ namespace ivro::shell::gtk {
 class PageRequests {
  public:
   // `downloads` is the window's download bar; `server` as for PagePermissions. Both outlive this.
-  PageRequests(GtkWindow* window, WebKitWebView* view, DownloadBar& downloads, const std::string& server);
+  // `stop_page` ends a page that has stopped answering.
+  PageRequests(GtkWindow* window, WebKitWebView* view, DownloadBar& downloads, const std::string& server,
+               std::function<void()> stop_page);
   PageRequests(const PageRequests&) = delete;
   PageRequests& operator=(const PageRequests&) = delete;
   PageRequests(PageRequests&&) = delete;

@@ -72,7 +72,8 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
                       popups_ ? &*popups_ : nullptr);
   enable_spell_checking_on_first_key(WEBKIT_WEB_VIEW(web_view_.get()));
   leave_out_untranslated_items(WEBKIT_WEB_VIEW(web_view_.get()));
-  requests_.emplace(GTK_WINDOW(window_.get()), WEBKIT_WEB_VIEW(web_view_.get()), download_bar_, server_);
+  requests_.emplace(GTK_WINDOW(window_.get()), WEBKIT_WEB_VIEW(web_view_.get()), download_bar_, server_,
+                    [this] { navigation_->stop_page(); });
   install_bridge(content_manager_.get(), label_);
   bridge_connection_.emplace(content_manager_.get(), answered_message_signal(bridge_channel).c_str(),
                              as_callback(&on_bridge_message), this);

@@ -1,5 +1,7 @@
 #include "shell/gtk/unresponsive_page.hpp"
 
+#include <utility>
+
 #include "shell/gtk/callback_cast.hpp"
 
 namespace ivro::shell::gtk {
@@ -10,9 +12,9 @@ constexpr int stop_answer = 1;
 
 }  // namespace
 
-UnresponsivePage::UnresponsivePage(WebKitWebView* view, QuestionBar& questions)
-    : view_(view),
-      questions_(questions),
+UnresponsivePage::UnresponsivePage(WebKitWebView* view, QuestionBar& questions, std::function<void()> stop)
+    : questions_(questions),
+      stop_(std::move(stop)),
       responsive_(view, "notify::is-web-process-responsive", as_callback(&on_responsive_changed), this) {}
 
 UnresponsivePage::~UnresponsivePage() { withdraw(); }
@@ -36,7 +38,7 @@ void UnresponsivePage::on_responsive_changed(WebKitWebView* view, GParamSpec* /*
 
 void UnresponsivePage::answered(int answer) {
   question_.reset();
-  if (answer == stop_answer) webkit_web_view_terminate_web_process(view_);
+  if (answer == stop_answer) stop_();
 }
 
 void UnresponsivePage::withdraw() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include <webkit2/webkit2.h>
@@ -11,12 +12,12 @@ namespace ivro::shell::gtk {
 
 // A page whose process has stopped answering (a script in an endless loop): the window says so
 // in its question bar, "La página no responde", with "Esperar", which leaves the page be, and
-// "Detener", which ends the page's process. The question goes by itself when the page answers
+// "Detener", which ends the page's process (`stop`). The question goes by itself when the page answers
 // again.
 class UnresponsivePage {
  public:
   // The question bar outlives this.
-  UnresponsivePage(WebKitWebView* view, QuestionBar& questions);
+  UnresponsivePage(WebKitWebView* view, QuestionBar& questions, std::function<void()> stop);
   UnresponsivePage(const UnresponsivePage&) = delete;
   UnresponsivePage& operator=(const UnresponsivePage&) = delete;
   UnresponsivePage(UnresponsivePage&&) = delete;
@@ -28,8 +29,8 @@ class UnresponsivePage {
   void answered(int answer);
   void withdraw();
 
-  WebKitWebView* view_;
   QuestionBar& questions_;
+  std::function<void()> stop_;
   std::optional<QuestionBar::Ticket> question_;
   // Declared last: disconnected before anything it uses goes.
   SignalConnection responsive_;
