@@ -10,7 +10,8 @@ from ivro_e2e.case import ProgramTestCase
 from ivro_e2e.polling import wait_until
 from ivro_e2e.program import APP_ID, IvroMenu, MAIN_TITLE, is_main_window, is_settings_window
 from ivro_e2e.session_bus import NotificationRecorder
-from ivro_e2e.stand_in_server import LINK_PAGE
+from ivro_e2e.stand_in_server import LINK_PAGE, NOTIFICATION_QUESTION
+from ivro_e2e.window_bars import QUESTION_BAR, click_button, wait_for_bar
 
 
 class DesktopMannersTest(ProgramTestCase):
@@ -84,15 +85,16 @@ class DesktopMannersTest(ProgramTestCase):
         self.assertEqual(name, "IVRO")
 
     def test_its_notifications_come_from_ivro(self):
-        bus = self.start_session_bus()
-        recorder = NotificationRecorder(bus, self.logs).start()
-        self.addCleanup(recorder.stop)
-        # The page asks to notify on the user's first key, and notifies once allowed.
+        # The page asks to notify on the user's first key, and notifies once the user allows it
+        # in the window's question bar.
         self.home.write_settings(f"{self.server.origin}/avisos")
-        program = self.launch(bus=bus)
+        program = self.launch(accessible=True)
+        recorder = NotificationRecorder(program.accessibility, self.logs).start()
+        self.addCleanup(recorder.stop)
         self.activate(program.wait_for_main_window())
         self.server.wait_for_field_focus()
         self.press("a")
+        click_button(self.display, wait_for_bar(program, QUESTION_BAR, NOTIFICATION_QUESTION), "Permitir")
         notice = wait_until(recorder.notifications, what="the notification at the desktop")[0]
         self.assertEqual(notice["app_name"], "IVRO")
         self.assertEqual(notice["desktop_entry"], APP_ID, "still tied to the desktop entry by the identifier")

@@ -14,12 +14,12 @@ from ivro_e2e.case import ProgramTestCase
 from ivro_e2e.polling import stays_true, wait_until
 from ivro_e2e.program import APP_ID, IvroMenu, is_main_window, is_settings_window, top_level_windows
 from ivro_e2e.session_bus import NotificationRecorder
+from ivro_e2e.stand_in_server import NOTIFICATION_QUESTION
 from ivro_e2e.trap_pages import (LOCATION_FRAMES, LOCATION_ROUNDS, NOTIFICATION_BODY, NOTIFICATION_FLOOD,
                                  NOTIFICATION_TITLE, TRAP_FOREIGN_FRAME, TRAP_LOCATION, TRAP_NOTIFICATIONS)
 from ivro_e2e.window_bars import QUESTION_BAR, button_names, click_button, shown_bar, wait_for_bar
 
 LOCATION_QUESTION = "«127.0.0.1» quiere usar tu ubicación."
-NOTIFICATION_QUESTION = "«127.0.0.1» quiere mostrarte notificaciones."
 # GeolocationPositionError.PERMISSION_DENIED
 PERMISSION_DENIED = 1
 # The most notifications that reach the desktop in a minute.

@@ -19,6 +19,7 @@ import urllib.parse
 from .polling import DEFAULT_TIMEOUT, wait_until
 from .trap_pages import trap_response
 
+
 COOKIE_NAME = "ivro_e2e_session"
 
 # Sends one record to the server; every page defines it before doing anything else. Each report
@@ -97,6 +98,9 @@ async function attempt(command, args) {
   report({event: "bridge-calls", results});
 })();
 """
+
+# What the program asks the user when the notifications page (/avisos) asks to notify.
+NOTIFICATION_QUESTION = "«127.0.0.1» quiere mostrarte notificaciones."
 
 # Pages that ask for what a web application may want of the desktop, each reporting what it got.
 PERMISSION_PAGE_SCRIPTS = {
