@@ -83,8 +83,8 @@ class PrintTest(ProgramTestCase):
         return [w for w in program.windows() if w.title == PRINT_DIALOG_TITLE]
 
     def wait_for_prints(self, program, why, count, after=0):
-        """Waits until the page's print() has returned `count` more times for `why`; print()
-        returns only once its dialog is gone, so none may be on the screen meanwhile."""
+        """Waits until the page's print() has returned `count` more times for `why`, with no
+        print dialog on the screen meanwhile."""
         def returned():
             program.ensure_running("the page's print calls")
             self.assertEqual(self.print_dialogs(program), [], "a print dialog the user did not ask for")
@@ -110,6 +110,19 @@ class PrintTest(ProgramTestCase):
         self.screenshot("print-after-click")
         self.close_print_dialog(program, dialog)
         self.wait_for_prints(program, "click", 2, after=before)
+        self.wait_for_prints(program, "timer", 10, after=before)
+
+    def test_the_users_ctrl_p_is_hers_and_leaves_the_page_nothing_to_print_with(self):
+        program, main = self.launch_print_trap()
+        self.wait_for_prints(program, "timer", 5)
+
+        # The page prints on its timer while the key is on its way to the window, and while the
+        # dialog is up: one dialog all the same, and none of the page's once it is closed.
+        self.activate(main)
+        self.press("ctrl+p")
+        dialog = program.wait_for_window(lambda w: w.title == PRINT_DIALOG_TITLE, "the print dialog of Ctrl+P")
+        self.close_print_dialog(program, dialog)
+        before = len(self.server.reports_of("printed"))
         self.wait_for_prints(program, "timer", 10, after=before)
 
 

@@ -79,10 +79,12 @@ double zoom_step(double level, int direction) {
   return level;
 }
 
-BrowsingKeys::BrowsingKeys(GtkWindow* window, WebKitWebView* view, std::function<void()> reload)
+BrowsingKeys::BrowsingKeys(GtkWindow* window, WebKitWebView* view, std::function<void()> reload,
+                           std::function<void()> print)
     : window_(window),
       view_(view),
       reload_(std::move(reload)),
+      print_(std::move(print)),
       keys_(adopt_ref(gtk_accel_group_new())),
       history_connection_(window, "key-press-event", as_callback(&on_history_key), this),
       scroll_connection_(view, "scroll-event", as_callback(&on_scroll), this) {
@@ -94,10 +96,7 @@ BrowsingKeys::BrowsingKeys(GtkWindow* window, WebKitWebView* view, std::function
   gtk_window_add_accel_group(window_, keys_.get());
 }
 
-BrowsingKeys::~BrowsingKeys() {
-  if (print_source_ != 0) g_source_remove(print_source_);
-  gtk_window_remove_accel_group(window_, keys_.get());
-}
+BrowsingKeys::~BrowsingKeys() { gtk_window_remove_accel_group(window_, keys_.get()); }
 
 gboolean BrowsingKeys::on_key(GtkAccelGroup* /*group*/, GObject* /*acceleratable*/, guint keyval,
                               GdkModifierType modifiers, gpointer self) noexcept {
@@ -139,9 +138,7 @@ void BrowsingKeys::run(BrowsingAction action) {
       webkit_web_view_go_forward(view_);
       break;
     case BrowsingAction::print:
-      // The print dialog runs a loop of its own until it is closed; it starts once the key's
-      // event is over, not inside it.
-      if (print_source_ == 0) print_source_ = g_idle_add(on_print, this);
+      print_();
       break;
   }
 }
@@ -172,16 +169,6 @@ gboolean BrowsingKeys::on_scroll(GtkWidget* /*widget*/, GdkEventScroll* event, g
       break;
   }
   return TRUE;
-}
-
-gboolean BrowsingKeys::on_print(gpointer self) noexcept {
-  auto* keys = static_cast<BrowsingKeys*>(self);
-  keys->print_source_ = 0;
-  // Both are held for the dialog's own loop, in which the window may be closed.
-  auto operation = adopt_ref(webkit_print_operation_new(keys->view_));
-  auto parent = take_ref(GTK_WIDGET(keys->window_));
-  (void)webkit_print_operation_run_dialog(operation.get(), GTK_WINDOW(parent.get()));
-  return G_SOURCE_REMOVE;
 }
 
 }  // namespace ivro::shell::gtk

@@ -28,10 +28,10 @@ enum class BrowsingAction { reload, zoom_in, zoom_out, zoom_reset, back, forward
 // view. They are keyboard shortcuts of the window, so the page sees each key first and a key
 // the page handles itself does nothing more; only the history keys come before the page (see
 // browsing_keys.cpp). None of them shows in a menu. The zoom level
-// belongs to the window and is never stored. `reload` is what the reload keys do.
+// belongs to the window and is never stored. `reload` and `print` are what those keys do.
 class BrowsingKeys {
  public:
-  BrowsingKeys(GtkWindow* window, WebKitWebView* view, std::function<void()> reload);
+  BrowsingKeys(GtkWindow* window, WebKitWebView* view, std::function<void()> reload, std::function<void()> print);
   BrowsingKeys(const BrowsingKeys&) = delete;
   BrowsingKeys& operator=(const BrowsingKeys&) = delete;
   BrowsingKeys(BrowsingKeys&&) = delete;
@@ -43,7 +43,6 @@ class BrowsingKeys {
                          gpointer self) noexcept;
   static gboolean on_history_key(GtkWidget* window, GdkEventKey* event, gpointer self) noexcept;
   static gboolean on_scroll(GtkWidget* widget, GdkEventScroll* event, gpointer self) noexcept;
-  static gboolean on_print(gpointer self) noexcept;
 
   void run(BrowsingAction action);
   void zoom(int direction);
@@ -51,10 +50,10 @@ class BrowsingKeys {
   GtkWindow* window_;
   WebKitWebView* view_;
   std::function<void()> reload_;
+  std::function<void()> print_;
   GObjectPtr<GtkAccelGroup> keys_;
   // Smooth scrolling (touchpads) comes in fractions of a wheel step; they add up to one.
   double scrolled_ = 0.0;
-  guint print_source_ = 0;
   // Declared last: disconnected before anything they use goes.
   SignalConnection history_connection_;
   SignalConnection scroll_connection_;

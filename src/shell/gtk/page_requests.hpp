@@ -11,10 +11,10 @@
 #include "shell/gtk/page_full_screen.hpp"
 #include "shell/gtk/page_permissions.hpp"
 #include "shell/gtk/question_bar.hpp"
-#include "shell/gtk/script_printing.hpp"
 #include "shell/gtk/signal_connection.hpp"
 #include "shell/gtk/unresponsive_page.hpp"
 #include "shell/gtk/window_downloads.hpp"
+#include "shell/gtk/window_printing.hpp"
 
 namespace ivro::shell::gtk {
 
@@ -41,22 +41,25 @@ class PageRequests {
   // The user (or the program for her) loaded a page into the window.
   void page_opened() { downloads_.page_opened(); }
   [[nodiscard]] WindowDownloads& downloads() { return downloads_; }
+  // The user prints the page herself (Ctrl+P).
+  void user_prints() { printing_.user_prints(); }
 
  private:
   static gboolean on_button_press(GtkWidget* widget, GdkEventButton* event, gpointer self) noexcept;
+  static gboolean on_button_release(GtkWidget* widget, GdkEventButton* event, gpointer self) noexcept;
   static gboolean on_key_press(GtkWidget* widget, GdkEventKey* event, gpointer self) noexcept;
-  void user_acted();
 
   GObjectPtr<GtkWidget> bars_;
   QuestionBar questions_;
   PageFullScreen full_screen_;
-  ScriptPrinting printing_;
+  WindowPrinting printing_;
   // After the question bar, which they ask in; they withdraw their questions when they go.
   WindowDownloads downloads_;
   PagePermissions permissions_;
   UnresponsivePage unresponsive_;
   // Declared last: disconnected before anything they use goes.
   SignalConnection button_press_;
+  SignalConnection button_release_;
   SignalConnection key_press_;
 };
 

@@ -120,8 +120,9 @@ ShellWindow::ShellWindow(WindowHost& host, WebKitWebContext* context, const asse
   // Reloading, zooming, going back and printing the program's own page would only undo what the
   // user typed into it or spoil its fixed layout: the browsing keys are for the server's pages.
   if (!app_page_) {
-    browsing_keys_.emplace(window, WEBKIT_WEB_VIEW(web_view_.get()),
-                           [&owner = host_, label = label_] { owner.reload_keys_pressed(label); });
+    browsing_keys_.emplace(
+        window, WEBKIT_WEB_VIEW(web_view_.get()),
+        [&owner = host_, label = label_] { owner.reload_keys_pressed(label); }, [this] { requests_->user_prints(); });
   }
 }
 
