@@ -3,6 +3,7 @@
 #include <objbase.h>
 #include <shlwapi.h>
 
+#include <array>
 #include <deque>
 #include <functional>
 
@@ -512,6 +513,41 @@ bool FakeController::key(UINT virtual_key, COREWEBVIEW2_KEY_EVENT_KIND kind) {
   return args->handled_ != FALSE;
 }
 
+void FakeController::user_zooms(double factor) { zoom_to(factor); }
+
+void FakeController::navigated() { zoom_to(set_zoom); }
+
+void FakeController::user_resets_zoom() {
+  // Ctrl is held down for the key, as the binding reads it from the thread's keyboard state.
+  std::array<BYTE, 256> keys{};
+  (void)GetKeyboardState(keys.data());
+  const BYTE control = keys[VK_CONTROL];
+  keys[VK_CONTROL] = 0x80;
+  (void)SetKeyboardState(keys.data());
+  const bool handled = key('0');
+  keys[VK_CONTROL] = control;
+  (void)SetKeyboardState(keys.data());
+  if (!handled) zoom_to(set_zoom);
+}
+
+HRESULT FakeController::get_ZoomFactor(double* factor) {
+  *factor = zoom;
+  return S_OK;
+}
+
+HRESULT FakeController::put_ZoomFactor(double factor) {
+  if (factor <= 0) return E_INVALIDARG;
+  set_zoom = factor;
+  zoom_to(factor);
+  return S_OK;
+}
+
+void FakeController::zoom_to(double factor) {
+  if (factor == zoom) return;
+  zoom = factor;
+  zoom_changed_.raise(static_cast<ICoreWebView2Controller*>(this), static_cast<IUnknown*>(nullptr));
+}
+
 HRESULT FakeController::get_CoreWebView2(ICoreWebView2** core) {
   if (is_closed) return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
   *core = web_view.get();
@@ -543,6 +579,7 @@ HRESULT FakeController::Close() {
   // The engine lets go of every handler of a closed controller and its web view.
   is_closed = true;
   keys_.clear();
+  zoom_changed_.clear();
   web_view->closed();
   return S_OK;
 }

@@ -226,6 +226,24 @@ class FakeController final
   // A key the user typed while the page had the focus; whether the binding handled it.
   bool key(UINT virtual_key, COREWEBVIEW2_KEY_EVENT_KIND kind = COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN);
 
+  // Zoom as the engine keeps it: the user's zoom (Ctrl+wheel, Ctrl+plus) lasts until the next
+  // navigation, which goes back to the zoom the program set last; Ctrl+0 goes back to that too.
+  double zoom = 1.0;
+  double set_zoom = 1.0;
+  void user_zooms(double factor);
+  void navigated();
+  void user_resets_zoom();
+
+  HRESULT STDMETHODCALLTYPE get_ZoomFactor(double* factor) override;
+  HRESULT STDMETHODCALLTYPE put_ZoomFactor(double factor) override;
+  HRESULT STDMETHODCALLTYPE add_ZoomFactorChanged(ICoreWebView2ZoomFactorChangedEventHandler* handler,
+                                                  EventRegistrationToken* token) override {
+    return zoom_changed_.add(handler, token);
+  }
+  HRESULT STDMETHODCALLTYPE remove_ZoomFactorChanged(EventRegistrationToken token) override {
+    return zoom_changed_.remove(token);
+  }
+
   HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** core) override;
   HRESULT STDMETHODCALLTYPE put_Bounds(RECT value) override;
   HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL value) override;
@@ -241,7 +259,10 @@ class FakeController final
   }
 
  private:
+  void zoom_to(double factor);
+
   EventHandlers<ICoreWebView2AcceleratorKeyPressedEventHandler> keys_;
+  EventHandlers<ICoreWebView2ZoomFactorChangedEventHandler> zoom_changed_;
 };
 
 // Runs the thread's messages until `done()` holds, for at most ten seconds; whether it held.

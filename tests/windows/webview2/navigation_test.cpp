@@ -218,6 +218,26 @@ TEST_F(BindingTest, ReloadKeysTakeTheProgramsPathInTheServerWindowOnly) {
   ASSERT_TRUE(pump_until([this] { return events_.reload_keys == 1; }));
 }
 
+TEST_F(BindingTest, TheUsersZoomIsKeptAcrossPagesAndControllersAndCtrl0GoesBackToFullSize) {
+  FakeWebView& view = open_server_window();
+  FakeController& controller = *engine_.controllers.back().get();
+  controller.user_zooms(1.5);
+  ASSERT_TRUE(pump_until([&controller] { return controller.set_zoom == 1.5; }));
+  controller.navigated();
+  EXPECT_EQ(controller.zoom, 1.5);
+
+  controller.user_resets_zoom();
+  ASSERT_TRUE(pump_until([&controller] { return controller.set_zoom == 1.0; }));
+  controller.navigated();
+  EXPECT_EQ(controller.zoom, 1.0);
+
+  controller.user_zooms(2.0);
+  ASSERT_TRUE(pump_until([&controller] { return controller.set_zoom == 2.0; }));
+  view.fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
+  ASSERT_TRUE(
+      pump_until([this] { return engine_.controllers.size() == 2 && engine_.controllers.back()->zoom == 2.0; }));
+}
+
 TEST_F(BindingTest, F10GoesToTheWindowsMenuBarBeforeThePage) {
   (void)open_server_window();
   EXPECT_TRUE(engine_.controllers.back()->key(VK_F10, COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN));

@@ -107,6 +107,7 @@ void View::controller_created(HRESULT result, ICoreWebView2Controller* controlle
   if (FAILED(controller_->get_CoreWebView2(core_.put())) || !core_) return;
   configure();
   subscribe_to_events();
+  if (zoom_ != 1.0) (void)controller_->put_ZoomFactor(zoom_);
   fit_to(window_);
   // The bridge applies to documents created after the engine confirms it: nothing loads first.
   const std::wstring bridge = platform::wide_from_utf8(shell::numbered_bridge_script(label_));
@@ -185,6 +186,12 @@ void View::subscribe_to_events() {
                 guarded([](View* self, ICoreWebView2Controller*, ICoreWebView2AcceleratorKeyPressedEventArgs* a) {
                   return self->key_pressed(a);
                 })));
+  if (!page_window_) {
+    registrations_.push_back(
+        subscribe(controller_, &ICoreWebView2Controller::add_ZoomFactorChanged,
+                  &ICoreWebView2Controller::remove_ZoomFactorChanged,
+                  guarded([](View* self, ICoreWebView2Controller*, IUnknown*) { return self->zoom_changed(); })));
+  }
   if (page_window_) {
     registrations_.push_back(
         subscribe(core_, &ICoreWebView2::add_WebResourceRequested, &ICoreWebView2::remove_WebResourceRequested,
@@ -479,6 +486,12 @@ HRESULT View::key_pressed(ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
     defer([this] { events_.menu_key_pressed(); });
     return S_OK;
   }
+  // The engine's Ctrl+0 would go back to the zoom the program set, not to the page's own size.
+  if (!page_window_ && kind == COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN && control && (key == '0' || key == VK_NUMPAD0)) {
+    (void)args->put_Handled(TRUE);
+    defer([this] { set_zoom(1.0); });
+    return S_OK;
+  }
   const bool reload = kind == COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN && (key == VK_F5 || (control && key == 'R'));
   if (!reload) return S_OK;
   // A reload goes through the program's own path (the stored server after a failure); the
@@ -486,6 +499,19 @@ HRESULT View::key_pressed(ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
   (void)args->put_Handled(TRUE);
   if (!page_window_) defer([this] { events_.reload_keys_pressed(); });
   return S_OK;
+}
+
+HRESULT View::zoom_changed() {
+  double factor = 1.0;
+  if (FAILED(controller_->get_ZoomFactor(&factor)) || factor == zoom_) return S_OK;
+  // Set after the engine's handler: the user's zoom becomes the program's, kept across pages.
+  defer([this, factor] { set_zoom(factor); });
+  return S_OK;
+}
+
+void View::set_zoom(double factor) {
+  zoom_ = factor;
+  if (controller_) (void)controller_->put_ZoomFactor(factor);
 }
 
 shell::LoadFailure View::page_stopped() const {

@@ -65,6 +65,8 @@ class View final : public shell::win32::WebView {
   HRESULT navigation_completed(ICoreWebView2NavigationCompletedEventArgs* args);
   HRESULT process_failed(ICoreWebView2ProcessFailedEventArgs* args);
   HRESULT key_pressed(ICoreWebView2AcceleratorKeyPressedEventArgs* args);
+  HRESULT zoom_changed();
+  void set_zoom(double factor);
   HRESULT permission_requested(ICoreWebView2PermissionRequestedEventArgs* args);
 
   void evaluate_in_program_world(std::string script);
@@ -96,6 +98,10 @@ class View final : public shell::win32::WebView {
   std::optional<std::uint64_t> top_navigation_;
   std::string top_navigation_address_;
   std::optional<Goal> goal_;
+  // The user's zoom of the server's window. The engine resets a zoom of the user's at each
+  // navigation and keeps one the program sets, so the program sets hers; a fresh controller
+  // gets it too.
+  double zoom_ = 1.0;
   // The user's answers to the window's pages, for the session.
   shell::PermissionMemory permissions_;
   DeferredCalls deferred_;
