@@ -7,6 +7,7 @@
 
 #include "platform/wide_text.hpp"
 #include "shell/app_origin.hpp"
+#include "shell/win32/page_dialog_box.hpp"
 
 namespace ivro::shell::win32 {
 namespace {
@@ -258,6 +259,11 @@ bool ShellWindow::ask_permission(std::string_view question) {
   dialog.nDefaultButton = IDNO;
   int chosen = IDNO;
   return SUCCEEDED(TaskDialogIndirect(&dialog, &chosen, nullptr, nullptr)) && chosen == IDYES;
+}
+
+std::expected<std::unique_ptr<PageDialogBox>, std::string> ShellWindow::show_page_dialog(
+    const PageDialog& dialog, std::function<void(const PageDialogAnswer&)> answered) {
+  return open_page_dialog_box(window_, dialog, std::move(answered));
 }
 
 void ShellWindow::menu_key_pressed() {

@@ -61,6 +61,8 @@ class ShellWindow final : public NativeWindow, private WebViewEvents {
   void reload_keys_pressed() override;
   void menu_key_pressed() override;
   bool ask_permission(std::string_view question) override;
+  std::expected<std::unique_ptr<PageDialogBox>, std::string> show_page_dialog(
+      const PageDialog& dialog, std::function<void(const PageDialogAnswer&)> answered) override;
 
   WindowHost& host_;
   const assets::AssetTable& assets_;

@@ -86,7 +86,10 @@ View::View(std::shared_ptr<EnvironmentSource> environments, HWND window, const s
       window_(window),
       label_(setup.label),
       page_window_(setup.page_window),
-      events_(events) {
+      events_(events),
+      dialogs_(events, [this](std::function<void()> call) { defer(std::move(call)); },
+               {.asked = [this] { deferred_.cancel(goal_timer); },
+                .answered = [this](bool leave) { leave_page_answered(leave); }}) {
   start_controller();
 }
 
@@ -130,6 +133,8 @@ void View::configure() {
     (void)settings->put_IsStatusBarEnabled(FALSE);
     (void)settings->put_IsWebMessageEnabled(TRUE);
     (void)settings->put_IsZoomControlEnabled(page_window_ ? FALSE : TRUE);
+    // The server's dialogs are the window's own (ScriptDialogs); the program's page opens none.
+    (void)settings->put_AreDefaultScriptDialogsEnabled(page_window_ ? TRUE : FALSE);
     if (page_window_) {
       if (auto keys = settings.as<ICoreWebView2Settings3>()) (void)keys->put_AreBrowserAcceleratorKeysEnabled(FALSE);
     }
@@ -188,6 +193,11 @@ void View::subscribe_to_events() {
                 })));
   if (!page_window_) {
     registrations_.push_back(
+        subscribe(core_, &ICoreWebView2::add_ScriptDialogOpening, &ICoreWebView2::remove_ScriptDialogOpening,
+                  guarded([](View* self, ICoreWebView2*, ICoreWebView2ScriptDialogOpeningEventArgs* a) {
+                    return self->dialogs_.opening(a);
+                  })));
+    registrations_.push_back(
         subscribe(controller_, &ICoreWebView2Controller::add_ZoomFactorChanged,
                   &ICoreWebView2Controller::remove_ZoomFactorChanged,
                   guarded([](View* self, ICoreWebView2Controller*, IUnknown*) { return self->zoom_changed(); })));
@@ -227,6 +237,7 @@ void View::end_controller() {
   ++*generation_;
   registrations_.clear();
   deferred_.cancel(goal_timer);
+  dialogs_.dismiss();
   if (controller_) (void)controller_->Close();
   controller_.reset();
   core_.reset();
@@ -298,9 +309,23 @@ void View::watch(const shell::ScriptNavigation& navigation) {
   } else {
     return;
   }
+  start_goal_deadline();
+}
+
+void View::start_goal_deadline() {
   deferred_.after(goal_timer, goal_deadline_ms, [this] {
     if (goal_ && !goal_->navigation) goal_missed();
   });
+}
+
+void View::leave_page_answered(bool leave) {
+  // While the page asked, no deadline ran; "stay" is the user's answer to the load as well.
+  if (!goal_) return;
+  if (!leave) {
+    goal_.reset();
+  } else if (!goal_->navigation) {
+    start_goal_deadline();
+  }
 }
 
 void View::goal_missed() {
@@ -356,6 +381,7 @@ HRESULT View::navigation_starting(ICoreWebView2NavigationStartingEventArgs* args
     return S_OK;
   }
   if (frame) return S_OK;
+  dialogs_.page_changed();
   if (program_started) program_navigation_.clear();
   failure_shown_ = false;
   UINT64 id = 0;
@@ -479,6 +505,9 @@ HRESULT View::key_pressed(ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
   UINT key = 0;
   (void)args->get_KeyEventKind(&kind);
   (void)args->get_VirtualKey(&key);
+  if (kind == COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN || kind == COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN) {
+    dialogs_.user_acted();
+  }
   const bool control = GetKeyState(VK_CONTROL) < 0;
   // F10 reaches the engine as a system key; the menu bar is the window's, never the page's.
   if (kind == COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN && key == VK_F10) {

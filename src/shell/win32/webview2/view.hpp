@@ -11,6 +11,7 @@
 #include "deferred_calls.hpp"
 #include "environment_source.hpp"
 #include "event_registration.hpp"
+#include "script_dialogs.hpp"
 #include "shell/navigation_decision.hpp"
 #include "shell/page_permissions_rule.hpp"
 #include "shell/win32/web_view.hpp"
@@ -71,6 +72,8 @@ class View final : public shell::win32::WebView {
 
   void evaluate_in_program_world(std::string script);
   void watch(const shell::ScriptNavigation& navigation);
+  void start_goal_deadline();
+  void leave_page_answered(bool leave);
   void goal_missed();
   void browser_ended();
   void show_failure(const shell::LoadFailure& failure);
@@ -105,6 +108,8 @@ class View final : public shell::win32::WebView {
   // The user's answers to the window's pages, for the session.
   shell::PermissionMemory permissions_;
   DeferredCalls deferred_;
+  // The server page's dialogs; declared after what their calls use.
+  ScriptDialogs dialogs_;
 };
 
 }  // namespace ivro::webview2
