@@ -133,7 +133,7 @@ void View::configure() {
     (void)settings->put_IsStatusBarEnabled(FALSE);
     (void)settings->put_IsWebMessageEnabled(TRUE);
     (void)settings->put_IsZoomControlEnabled(page_window_ ? FALSE : TRUE);
-    // The server's dialogs are the window's own (ScriptDialogs); the program's page opens none.
+    // The server's dialogs are the window's own (ScriptDialogs); the program's page keeps the engine's.
     (void)settings->put_AreDefaultScriptDialogsEnabled(page_window_ ? TRUE : FALSE);
     if (page_window_) {
       if (auto keys = settings.as<ICoreWebView2Settings3>()) (void)keys->put_AreBrowserAcceleratorKeysEnabled(FALSE);
