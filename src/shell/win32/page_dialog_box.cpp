@@ -60,6 +60,7 @@ class NativeBox final : public PageDialogBox {
     const std::vector<WORD> layout = empty_template();
     if (CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(layout.data()),
                                    owner, &NativeBox::procedure, reinterpret_cast<LPARAM>(this)) == nullptr) {
+      window_ = nullptr;
       return std::unexpected("No se pudo mostrar el diálogo de la página.");
     }
     open_boxes().push_back(window_);

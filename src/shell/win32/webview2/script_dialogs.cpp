@@ -25,13 +25,6 @@ PageDialog::Kind kind_of(COREWEBVIEW2_SCRIPT_DIALOG_KIND kind) {
   }
 }
 
-template <class Getter>
-std::string text_of(Getter getter) {
-  LPWSTR text = nullptr;
-  if (FAILED(getter(&text))) return {};
-  return take_from_task_memory(text);
-}
-
 }  // namespace
 
 ScriptDialogs::ScriptDialogs(shell::win32::WebViewEvents& events, Defer defer, LeaveListener listener)
@@ -67,7 +60,7 @@ HRESULT ScriptDialogs::opening(ICoreWebView2ScriptDialogOpeningEventArgs* args) 
                           .offer_stop = offer_stop},
                .box = nullptr};
   if (kind == PageDialog::Kind::leave_page && listener_.asked) listener_.asked();
-  // The box runs messages of its own: it opens after the handler has returned.
+  // Nothing that makes windows runs inside the engine's handler.
   defer_([this] { show(); });
   return S_OK;
 }

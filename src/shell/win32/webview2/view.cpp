@@ -26,14 +26,6 @@ constexpr UINT_PTR goal_timer = 1;
 // page's globals.
 constexpr std::string_view program_world = "ivro-program";
 
-// Text an engine getter hands out, taken and freed.
-template <class Getter>
-std::string text_of(Getter getter) {
-  LPWSTR text = nullptr;
-  if (FAILED(getter(&text))) return {};
-  return take_from_task_memory(text);
-}
-
 template <class Object, class Owner>
 bool flag(Object* object, HRESULT (STDMETHODCALLTYPE Owner::*getter)(BOOL*)) {
   BOOL value = FALSE;
