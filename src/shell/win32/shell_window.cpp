@@ -195,6 +195,16 @@ LRESULT ShellWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
         return 0;
       }
       break;
+    case WM_CLOSE:
+      // The close button, Alt+F4 and the program's own close ask the page first.
+      if (!web_view_) break;
+      if (!std::exchange(close_asked_, true)) {
+        web_view_->ask_to_close([this](bool close) {
+          close_asked_ = false;
+          if (close) DestroyWindow(window_);
+        });
+      }
+      return 0;
     case WM_SIZE:
       if (web_view_) web_view_->fit_to(window_);
       return 0;

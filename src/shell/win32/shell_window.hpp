@@ -77,6 +77,8 @@ class ShellWindow final : public NativeWindow, private WebViewEvents {
   platform::AcceleratorHandle shortcuts_;
   MenuBar menu_model_;
   std::unique_ptr<WebView> web_view_;
+  // The page is being asked whether the window may close.
+  bool close_asked_ = false;
 };
 
 }  // namespace ivro::shell::win32

@@ -78,6 +78,10 @@ class WebView {
   virtual void window_moved() {}
   // The window became the active one: the keyboard goes to the page.
   virtual void window_activated() {}
+  // The window is asked to close: whether it may, as the page answers (see
+  // webview2::PageClosing), later, from the message loop. A view with nothing to ask answers at
+  // once.
+  virtual void ask_to_close(std::function<void(bool close)> answer) { answer(true); }
 };
 
 // The system's web view engine, shared by all windows of the program.

@@ -533,6 +533,11 @@ void FakeWebView::program_navigation(const std::string& uri) {
 HRESULT FakeWebView::Navigate(LPCWSTR uri) {
   navigations.push_back(narrow(uri));
   log.push_back("navigate " + narrow(uri));
+  if (hung) return S_OK;
+  if (asks_before_leaving) {
+    (void)leave_page(narrow(uri));
+    return S_OK;
+  }
   program_navigation(narrow(uri));
   return S_OK;
 }

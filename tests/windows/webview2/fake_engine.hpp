@@ -158,6 +158,10 @@ class FakeWebView final : public webview2::ComObject<FakeWebView, webview2::NotI
   // Navigations the binding started complete by themselves, as they would on a reachable server,
   // unless this is cleared.
   bool loads_complete = true;
+  // The shown page's leave handler asks before the binding's navigations leave it.
+  bool asks_before_leaving = false;
+  // The page never yields: nothing the binding navigates to starts.
+  bool hung = false;
   void emit_message(const std::string& source, const std::string& text);
   std::optional<FakeResponseSeen> request(const std::string& uri);
   bool new_window(const std::string& uri, bool user_initiated);

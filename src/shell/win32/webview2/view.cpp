@@ -22,9 +22,12 @@ using shell::win32::WebViewEvents;
 // How long a program script's load may take to start before the view starts it itself.
 constexpr UINT goal_deadline_ms = 1000;
 constexpr UINT_PTR goal_timer = 1;
+constexpr UINT_PTR closing_timer = 2;
 // The isolated world the program's scripts run in, which shares the document and none of the
 // page's globals.
 constexpr std::string_view program_world = "ivro-program";
+// Where the view goes to run the page's leave handler before its window closes.
+constexpr std::string_view closing_page = "about:blank";
 
 template <class Object, class Owner>
 bool flag(Object* object, HRESULT (STDMETHODCALLTYPE Owner::*getter)(BOOL*)) {
@@ -79,8 +82,13 @@ View::View(std::shared_ptr<EnvironmentSource> environments, HWND window, const s
       label_(setup.label),
       page_window_(setup.page_window),
       events_(events),
+      closing_(deferred_, closing_timer),
       dialogs_(events, [this](std::function<void()> call) { defer(std::move(call)); },
-               {.asked = [this] { deferred_.cancel(goal_timer); },
+               {.asked =
+                    [this] {
+                      deferred_.cancel(goal_timer);
+                      closing_.question_asked();
+                    },
                 .answered = [this](bool leave) { leave_page_answered(leave); }}) {
   start_controller();
 }
@@ -311,6 +319,7 @@ void View::start_goal_deadline() {
 }
 
 void View::leave_page_answered(bool leave) {
+  closing_.question_answered(leave);
   // While the page asked, no deadline ran; "stay" is the user's answer to the load as well.
   if (!goal_) return;
   if (!leave) {
@@ -354,6 +363,12 @@ HRESULT View::navigation_starting(ICoreWebView2NavigationStartingEventArgs* args
   const std::string uri = text_of([args](LPWSTR* out) { return args->get_Uri(out); });
   const bool redirected = flag(args, &ICoreWebView2NavigationStartingEventArgs::get_IsRedirected);
   const bool program_started = !frame && !redirected && uri == program_navigation_;
+  if (!frame && closing_.asking() && uri == closing_page) {
+    // The page let go; the window closes, and nothing of the empty page needs to show.
+    (void)args->put_Cancel(TRUE);
+    closing_.page_left();
+    return S_OK;
+  }
   if (!frame && failure_document_expected_ && (uri.starts_with("about:") || uri.starts_with("data:"))) {
     // The failure page the view itself put in place of the page that did not load.
     failure_document_expected_ = false;
@@ -605,6 +620,15 @@ void View::fit_to(HWND window) {
 
 void View::window_moved() {
   if (controller_) (void)controller_->NotifyParentWindowPositionChanged();
+}
+
+void View::ask_to_close(std::function<void(bool close)> answer) {
+  if (page_window_ || !core_) {
+    deferred_.post([answer = std::move(answer)] { answer(true); });
+    return;
+  }
+  closing_.ask(std::move(answer));
+  (void)core_->Navigate(platform::wide_from_utf8(closing_page).c_str());
 }
 
 void View::window_activated() {
