@@ -7,6 +7,7 @@
 
 #include "platform/wide_text.hpp"
 #include "shell/app_origin.hpp"
+#include "shell/win32/page_dialog_box.hpp"
 
 namespace ivro::shell::win32 {
 namespace {
@@ -194,6 +195,16 @@ LRESULT ShellWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
         return 0;
       }
       break;
+    case WM_CLOSE:
+      // The close button, Alt+F4 and the program's own close ask the page first.
+      if (!web_view_) break;
+      if (!std::exchange(close_asked_, true)) {
+        web_view_->ask_to_close([this](bool close) {
+          close_asked_ = false;
+          if (close) DestroyWindow(window_);
+        });
+      }
+      return 0;
     case WM_SIZE:
       if (web_view_) web_view_->fit_to(window_);
       return 0;
@@ -258,6 +269,11 @@ bool ShellWindow::ask_permission(std::string_view question) {
   dialog.nDefaultButton = IDNO;
   int chosen = IDNO;
   return SUCCEEDED(TaskDialogIndirect(&dialog, &chosen, nullptr, nullptr)) && chosen == IDYES;
+}
+
+std::expected<std::unique_ptr<PageDialogBox>, std::string> ShellWindow::show_page_dialog(
+    const PageDialog& dialog, std::function<void(const PageDialogAnswer&)> answered) {
+  return open_page_dialog_box(window_, dialog, std::move(answered));
 }
 
 void ShellWindow::menu_key_pressed() {

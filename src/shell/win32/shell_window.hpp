@@ -61,6 +61,8 @@ class ShellWindow final : public NativeWindow, private WebViewEvents {
   void reload_keys_pressed() override;
   void menu_key_pressed() override;
   bool ask_permission(std::string_view question) override;
+  std::expected<std::unique_ptr<PageDialogBox>, std::string> show_page_dialog(
+      const PageDialog& dialog, std::function<void(const PageDialogAnswer&)> answered) override;
 
   WindowHost& host_;
   const assets::AssetTable& assets_;
@@ -75,6 +77,8 @@ class ShellWindow final : public NativeWindow, private WebViewEvents {
   platform::AcceleratorHandle shortcuts_;
   MenuBar menu_model_;
   std::unique_ptr<WebView> web_view_;
+  // The page is being asked whether the window may close.
+  bool close_asked_ = false;
 };
 
 }  // namespace ivro::shell::win32

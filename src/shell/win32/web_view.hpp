@@ -4,6 +4,7 @@
 
 #include <expected>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "shell/load_failure.hpp"
 #include "shell/page_call.hpp"
 #include "shell/script_navigation.hpp"
+#include "shell/win32/page_dialog.hpp"
 
 namespace ivro::shell::win32 {
 
@@ -37,6 +39,10 @@ class WebViewEvents {
   virtual void menu_key_pressed() = 0;
   // Puts a page's request (`question`, naming the server) to the user; whether she allows it.
   [[nodiscard]] virtual bool ask_permission(std::string_view question) = 0;
+  // Shows a page's dialog over the window and returns at once: the page waits for `answered`,
+  // the program does not. `answered` runs once, unless the box ends first; it may end the box.
+  [[nodiscard]] virtual std::expected<std::unique_ptr<PageDialogBox>, std::string> show_page_dialog(
+      const PageDialog& dialog, std::function<void(const PageDialogAnswer&)> answered) = 0;
 
  protected:
   WebViewEvents() = default;
@@ -72,6 +78,10 @@ class WebView {
   virtual void window_moved() {}
   // The window became the active one: the keyboard goes to the page.
   virtual void window_activated() {}
+  // The window is asked to close: whether it may, as the page answers (see
+  // webview2::PageClosing), later, from the message loop. A view with nothing to ask answers at
+  // once.
+  virtual void ask_to_close(std::function<void(bool close)> answer) { answer(true); }
 };
 
 // The system's web view engine, shared by all windows of the program.

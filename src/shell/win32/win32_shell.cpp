@@ -12,6 +12,7 @@
 #include "shell/win32/default_icon.hpp"
 #include "shell/win32/known_folders.hpp"
 #include "shell/win32/menu_bar.hpp"
+#include "shell/win32/page_dialog_box.hpp"
 #include "shell/win32/shell_window.hpp"
 
 namespace ivro::shell::win32 {
@@ -32,6 +33,7 @@ std::expected<void, std::string> Win32Shell::run() {
   loop_running_ = true;
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (take_page_dialog_key(message)) continue;
     // A menu shortcut goes to the window it was typed in, whichever part of it has the focus.
     if (ShellWindow* window = find(GetAncestor(message.hwnd, GA_ROOT));
         window != nullptr && window->shortcuts() != nullptr &&

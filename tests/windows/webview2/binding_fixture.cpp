@@ -3,11 +3,21 @@
 #include <objbase.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace ivro::testing {
 namespace {
 
 std::vector<unsigned char> bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+class RecordedBox final : public shell::win32::PageDialogBox {
+ public:
+  explicit RecordedBox(std::shared_ptr<RecordingEvents::ShownDialog> shown) : shown_(std::move(shown)) {}
+  ~RecordedBox() override { shown_->closed = true; }
+
+ private:
+  std::shared_ptr<RecordingEvents::ShownDialog> shown_;
+};
 
 }  // namespace
 
@@ -24,6 +34,13 @@ assets::AssetResponse RecordingEvents::app_request(std::string_view path) {
 std::string RecordingEvents::failure_page(const shell::LoadFailure& failure) {
   failures.push_back(failure);
   return "<p>fallo</p>";
+}
+
+std::expected<std::unique_ptr<shell::win32::PageDialogBox>, std::string> RecordingEvents::show_page_dialog(
+    const shell::win32::PageDialog& dialog, std::function<void(const shell::win32::PageDialogAnswer&)> answered) {
+  auto shown = std::make_shared<ShownDialog>(ShownDialog{.dialog = dialog, .answer = std::move(answered)});
+  dialogs.push_back(shown);
+  return std::make_unique<RecordedBox>(shown);
 }
 
 void BindingTest::SetUp() {

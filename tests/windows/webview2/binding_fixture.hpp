@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,13 @@ class RecordingEvents final : public shell::win32::WebViewEvents {
   int menu_keys = 0;
   std::vector<std::string> questions;
   bool allow_permissions = true;
+  // A page dialog the window showed, until the binding closes it; a test answers it as the user.
+  struct ShownDialog {
+    shell::win32::PageDialog dialog;
+    std::function<void(const shell::win32::PageDialogAnswer&)> answer;
+    bool closed = false;
+  };
+  std::vector<std::shared_ptr<ShownDialog>> dialogs;
   std::string server = "https://ivro.example:8443/";
 
   std::string page_message(shell::OriginClass origin, std::string_view message) override;
@@ -39,6 +47,9 @@ class RecordingEvents final : public shell::win32::WebViewEvents {
     questions.emplace_back(question);
     return allow_permissions;
   }
+  std::expected<std::unique_ptr<shell::win32::PageDialogBox>, std::string> show_page_dialog(
+      const shell::win32::PageDialog& dialog,
+      std::function<void(const shell::win32::PageDialogAnswer&)> answered) override;
 };
 
 // A window with the binding's web view on the fake engine, COM set up as the program does.

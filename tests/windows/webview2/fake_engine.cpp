@@ -6,6 +6,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <utility>
 
 #include "platform/wide_text.hpp"
 #include "shell/win32/webview2/co_task_text.hpp"
@@ -209,12 +210,23 @@ class KeyArgs final : public ComObject<KeyArgs, NotImplemented<ICoreWebView2Acce
 
 class Deferral final : public ComObject<Deferral, NotImplemented<ICoreWebView2Deferral>> {
  public:
-  explicit Deferral(std::shared_ptr<PermissionAnswer> answer) : answer_(std::move(answer)) {}
-  HRESULT STDMETHODCALLTYPE Complete() override { return (answer_->completed = true, S_OK); }
+  explicit Deferral(std::function<void()> completed) : completed_(std::move(completed)) {}
+  HRESULT STDMETHODCALLTYPE Complete() override {
+    if (!completed_) return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+    std::exchange(completed_, nullptr)();
+    return S_OK;
+  }
 
  private:
-  std::shared_ptr<PermissionAnswer> answer_;
+  std::function<void()> completed_;
 };
+
+template <class Object>
+HRESULT hand_out(ComPtr<Object> made, ICoreWebView2Deferral** out) {
+  *out = made.get();
+  made->AddRef();
+  return S_OK;
+}
 
 class PermissionArgs final
     : public ComObject<PermissionArgs, NotImplemented<ICoreWebView2PermissionRequestedEventArgs3>> {
@@ -233,16 +245,56 @@ class PermissionArgs final
   }
   HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) override {
     answer_->deferred = true;
-    auto made = Deferral::make(answer_);
-    *deferral = made.get();
-    made->AddRef();
-    return S_OK;
+    return hand_out(Deferral::make([answer = answer_] { answer->completed = true; }), deferral);
   }
 
  private:
   COREWEBVIEW2_PERMISSION_KIND kind_;
   std::string uri_;
   std::shared_ptr<PermissionAnswer> answer_;
+};
+
+class ScriptDialogArgs final
+    : public ComObject<ScriptDialogArgs, NotImplemented<ICoreWebView2ScriptDialogOpeningEventArgs>> {
+ public:
+  ScriptDialogArgs(COREWEBVIEW2_SCRIPT_DIALOG_KIND kind, std::string uri, std::string message, std::string default_text,
+                   std::shared_ptr<ScriptDialogAnswer> answer, std::function<void(bool)> then)
+      : kind_(kind),
+        uri_(std::move(uri)),
+        message_(std::move(message)),
+        default_text_(std::move(default_text)),
+        answer_(std::move(answer)),
+        then_(std::move(then)) {}
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override { return copy_out(uri_, uri); }
+  HRESULT STDMETHODCALLTYPE get_Kind(COREWEBVIEW2_SCRIPT_DIALOG_KIND* kind) override { return (*kind = kind_, S_OK); }
+  HRESULT STDMETHODCALLTYPE get_Message(LPWSTR* message) override { return copy_out(message_, message); }
+  HRESULT STDMETHODCALLTYPE get_DefaultText(LPWSTR* text) override { return copy_out(default_text_, text); }
+  HRESULT STDMETHODCALLTYPE Accept() override { return (answer_->accepted = true, S_OK); }
+  HRESULT STDMETHODCALLTYPE get_ResultText(LPWSTR* text) override {
+    return copy_out(answer_->result_text.value_or(std::string()), text);
+  }
+  HRESULT STDMETHODCALLTYPE put_ResultText(LPCWSTR text) override {
+    return (answer_->result_text = narrow(text), S_OK);
+  }
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) override {
+    answer_->deferred = true;
+    ComPtr<ScriptDialogArgs> self(this);
+    return hand_out(Deferral::make([self] { self->finish(); }), deferral);
+  }
+
+  // The page gets its answer and goes on, from the engine's loop.
+  void finish() {
+    answer_->completed = true;
+    if (then_) post([then = then_, accepted = answer_->accepted] { then(accepted); });
+  }
+
+ private:
+  COREWEBVIEW2_SCRIPT_DIALOG_KIND kind_;
+  std::string uri_;
+  std::string message_;
+  std::string default_text_;
+  std::shared_ptr<ScriptDialogAnswer> answer_;
+  std::function<void(bool)> then_;
 };
 
 class FakeEnvironment final : public ComObject<FakeEnvironment, NotImplemented<ICoreWebView2Environment>> {
@@ -342,7 +394,7 @@ std::size_t FakeWebView::handler_count() const {
   return NavigationStarting_.size() + FrameNavigationStarting_.size() + NavigationCompleted_.size() +
          NewWindowRequested_.size() + WebMessageReceived_.size() + WebResourceRequested_.size() +
          ProcessFailed_.size() + LaunchingExternalUriScheme_.size() + ServerCertificateErrorDetected_.size() +
-         PermissionRequested_.size();
+         PermissionRequested_.size() + ScriptDialogOpening_.size();
 }
 
 void FakeWebView::closed() {
@@ -356,6 +408,7 @@ void FakeWebView::closed() {
   LaunchingExternalUriScheme_.clear();
   ServerCertificateErrorDetected_.clear();
   PermissionRequested_.clear();
+  ScriptDialogOpening_.clear();
 }
 
 FakeWebView::Started FakeWebView::start_navigation(const std::string& uri, bool user_initiated, bool redirected,
@@ -423,6 +476,38 @@ std::shared_ptr<PermissionAnswer> FakeWebView::ask_permission(COREWEBVIEW2_PERMI
   return answer;
 }
 
+std::shared_ptr<ScriptDialogAnswer> FakeWebView::raise_dialog(COREWEBVIEW2_SCRIPT_DIALOG_KIND kind,
+                                                              const std::string& uri, const std::string& message,
+                                                              const std::string& default_text,
+                                                              std::function<void(bool accepted)> then) {
+  auto answer = std::make_shared<ScriptDialogAnswer>();
+  ComPtr<FakeWebView> self(this);
+  post([self, answer, kind, uri, message, default_text, then] {
+    auto args = ScriptDialogArgs::make(kind, uri, message, default_text, answer, then);
+    self->ScriptDialogOpening_.raise(static_cast<ICoreWebView2*>(self.get()), args.get());
+    answer->raised = true;
+    // Without a deferral, the answer is what the handler left when it returned.
+    if (!answer->deferred) args->finish();
+  });
+  return answer;
+}
+
+std::shared_ptr<ScriptDialogAnswer> FakeWebView::open_dialog(COREWEBVIEW2_SCRIPT_DIALOG_KIND kind,
+                                                             const std::string& uri, const std::string& message,
+                                                             const std::string& default_text) {
+  return raise_dialog(kind, uri, message, default_text, nullptr);
+}
+
+std::shared_ptr<ScriptDialogAnswer> FakeWebView::leave_page(const std::string& destination) {
+  ComPtr<FakeWebView> self(this);
+  // The engine's question carries no text of the page's.
+  return raise_dialog(COREWEBVIEW2_SCRIPT_DIALOG_KIND_BEFOREUNLOAD, source_, "", "", [self, destination](bool leave) {
+    if (!leave) return;
+    const Started started = self->start_navigation(destination, false);
+    if (!started.cancelled && self->loads_complete) self->complete_navigation(started.id, true);
+  });
+}
+
 void FakeWebView::fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
   auto args = ProcessFailedArgs::make(kind);
   ProcessFailed_.raise(static_cast<ICoreWebView2*>(this), args.get());
@@ -448,6 +533,11 @@ void FakeWebView::program_navigation(const std::string& uri) {
 HRESULT FakeWebView::Navigate(LPCWSTR uri) {
   navigations.push_back(narrow(uri));
   log.push_back("navigate " + narrow(uri));
+  if (hung) return S_OK;
+  if (asks_before_leaving) {
+    (void)leave_page(narrow(uri));
+    return S_OK;
+  }
   program_navigation(narrow(uri));
   return S_OK;
 }

@@ -5,6 +5,7 @@
 // engine does with what the binding asks (completions posted through the thread's message
 // queue; a cancelled navigation completes as cancelled; handlers released on Close), records
 // every call, and lets a test raise the engine's events as a page or the user would.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,6 +65,17 @@ struct PermissionAnswer {
   std::optional<bool> saved_in_profile;
   bool deferred = false;
   bool completed = false;
+};
+
+// What the binding answered to a page's dialog.
+struct ScriptDialogAnswer {
+  // The engine raised it (from its message loop).
+  bool raised = false;
+  bool deferred = false;
+  // The page has its answer: the deferral completed, or the handler returned without one.
+  bool completed = false;
+  bool accepted = false;
+  std::optional<std::string> result_text;
 };
 
 // The engine as a whole: the loader's two entry points, and every controller made.
@@ -146,6 +158,10 @@ class FakeWebView final : public webview2::ComObject<FakeWebView, webview2::NotI
   // Navigations the binding started complete by themselves, as they would on a reachable server,
   // unless this is cleared.
   bool loads_complete = true;
+  // The shown page's leave handler asks before the binding's navigations leave it.
+  bool asks_before_leaving = false;
+  // The page never yields: nothing the binding navigates to starts.
+  bool hung = false;
   void emit_message(const std::string& source, const std::string& text);
   std::optional<FakeResponseSeen> request(const std::string& uri);
   bool new_window(const std::string& uri, bool user_initiated);
@@ -153,6 +169,12 @@ class FakeWebView final : public webview2::ComObject<FakeWebView, webview2::NotI
   void fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
   // A page at `uri` asks; the answer fills in as the binding decides.
   std::shared_ptr<PermissionAnswer> ask_permission(COREWEBVIEW2_PERMISSION_KIND kind, const std::string& uri);
+  // The page at `uri` opens an alert, confirm or prompt.
+  std::shared_ptr<ScriptDialogAnswer> open_dialog(COREWEBVIEW2_SCRIPT_DIALOG_KIND kind, const std::string& uri,
+                                                  const std::string& message, const std::string& default_text = {});
+  // The shown page, whose leave handler asks first, is about to be left for `destination`:
+  // leaving starts that load, staying drops it.
+  std::shared_ptr<ScriptDialogAnswer> leave_page(const std::string& destination);
   [[nodiscard]] std::string source() const { return source_; }
 
   void closed();
@@ -187,6 +209,7 @@ class FakeWebView final : public webview2::ComObject<FakeWebView, webview2::NotI
   IVRO_FAKE_EVENT(LaunchingExternalUriScheme, ICoreWebView2LaunchingExternalUriSchemeEventHandler)
   IVRO_FAKE_EVENT(ServerCertificateErrorDetected, ICoreWebView2ServerCertificateErrorDetectedEventHandler)
   IVRO_FAKE_EVENT(PermissionRequested, ICoreWebView2PermissionRequestedEventHandler)
+  IVRO_FAKE_EVENT(ScriptDialogOpening, ICoreWebView2ScriptDialogOpeningEventHandler)
 #undef IVRO_FAKE_EVENT
 
   ComPtr<ICoreWebView2Environment> environment;
@@ -202,8 +225,13 @@ class FakeWebView final : public webview2::ComObject<FakeWebView, webview2::NotI
   EventHandlers<ICoreWebView2LaunchingExternalUriSchemeEventHandler> LaunchingExternalUriScheme_;
   EventHandlers<ICoreWebView2ServerCertificateErrorDetectedEventHandler> ServerCertificateErrorDetected_;
   EventHandlers<ICoreWebView2PermissionRequestedEventHandler> PermissionRequested_;
+  EventHandlers<ICoreWebView2ScriptDialogOpeningEventHandler> ScriptDialogOpening_;
 
   void program_navigation(const std::string& uri);
+  // Raises the dialog from the message loop; `then` learns the answer once the page has it.
+  std::shared_ptr<ScriptDialogAnswer> raise_dialog(COREWEBVIEW2_SCRIPT_DIALOG_KIND kind, const std::string& uri,
+                                                   const std::string& message, const std::string& default_text,
+                                                   std::function<void(bool accepted)> then);
 
   ComPtr<FakeSettings> settings_;
   std::string source_;

@@ -22,17 +22,12 @@ using shell::win32::WebViewEvents;
 // How long a program script's load may take to start before the view starts it itself.
 constexpr UINT goal_deadline_ms = 1000;
 constexpr UINT_PTR goal_timer = 1;
+constexpr UINT_PTR closing_timer = 2;
 // The isolated world the program's scripts run in, which shares the document and none of the
 // page's globals.
 constexpr std::string_view program_world = "ivro-program";
-
-// Text an engine getter hands out, taken and freed.
-template <class Getter>
-std::string text_of(Getter getter) {
-  LPWSTR text = nullptr;
-  if (FAILED(getter(&text))) return {};
-  return take_from_task_memory(text);
-}
+// Where the view goes to run the page's leave handler before its window closes.
+constexpr std::string_view closing_page = "about:blank";
 
 template <class Object, class Owner>
 bool flag(Object* object, HRESULT (STDMETHODCALLTYPE Owner::*getter)(BOOL*)) {
@@ -86,7 +81,15 @@ View::View(std::shared_ptr<EnvironmentSource> environments, HWND window, const s
       window_(window),
       label_(setup.label),
       page_window_(setup.page_window),
-      events_(events) {
+      events_(events),
+      closing_(deferred_, closing_timer),
+      dialogs_(events, [this](std::function<void()> call) { defer(std::move(call)); },
+               {.asked =
+                    [this] {
+                      deferred_.cancel(goal_timer);
+                      closing_.question_asked();
+                    },
+                .answered = [this](bool leave) { leave_page_answered(leave); }}) {
   start_controller();
 }
 
@@ -130,6 +133,8 @@ void View::configure() {
     (void)settings->put_IsStatusBarEnabled(FALSE);
     (void)settings->put_IsWebMessageEnabled(TRUE);
     (void)settings->put_IsZoomControlEnabled(page_window_ ? FALSE : TRUE);
+    // The server's dialogs are the window's own (ScriptDialogs); the program's page keeps the engine's.
+    (void)settings->put_AreDefaultScriptDialogsEnabled(page_window_ ? TRUE : FALSE);
     if (page_window_) {
       if (auto keys = settings.as<ICoreWebView2Settings3>()) (void)keys->put_AreBrowserAcceleratorKeysEnabled(FALSE);
     }
@@ -188,6 +193,11 @@ void View::subscribe_to_events() {
                 })));
   if (!page_window_) {
     registrations_.push_back(
+        subscribe(core_, &ICoreWebView2::add_ScriptDialogOpening, &ICoreWebView2::remove_ScriptDialogOpening,
+                  guarded([](View* self, ICoreWebView2*, ICoreWebView2ScriptDialogOpeningEventArgs* a) {
+                    return self->dialogs_.opening(a);
+                  })));
+    registrations_.push_back(
         subscribe(controller_, &ICoreWebView2Controller::add_ZoomFactorChanged,
                   &ICoreWebView2Controller::remove_ZoomFactorChanged,
                   guarded([](View* self, ICoreWebView2Controller*, IUnknown*) { return self->zoom_changed(); })));
@@ -227,6 +237,7 @@ void View::end_controller() {
   ++*generation_;
   registrations_.clear();
   deferred_.cancel(goal_timer);
+  dialogs_.dismiss();
   if (controller_) (void)controller_->Close();
   controller_.reset();
   core_.reset();
@@ -298,9 +309,24 @@ void View::watch(const shell::ScriptNavigation& navigation) {
   } else {
     return;
   }
+  start_goal_deadline();
+}
+
+void View::start_goal_deadline() {
   deferred_.after(goal_timer, goal_deadline_ms, [this] {
     if (goal_ && !goal_->navigation) goal_missed();
   });
+}
+
+void View::leave_page_answered(bool leave) {
+  closing_.question_answered(leave);
+  // While the page asked, no deadline ran; "stay" is the user's answer to the load as well.
+  if (!goal_) return;
+  if (!leave) {
+    goal_.reset();
+  } else if (!goal_->navigation) {
+    start_goal_deadline();
+  }
 }
 
 void View::goal_missed() {
@@ -337,6 +363,12 @@ HRESULT View::navigation_starting(ICoreWebView2NavigationStartingEventArgs* args
   const std::string uri = text_of([args](LPWSTR* out) { return args->get_Uri(out); });
   const bool redirected = flag(args, &ICoreWebView2NavigationStartingEventArgs::get_IsRedirected);
   const bool program_started = !frame && !redirected && uri == program_navigation_;
+  if (!frame && closing_.asking() && uri == closing_page) {
+    // The page let go; the window closes, and nothing of the empty page needs to show.
+    (void)args->put_Cancel(TRUE);
+    closing_.page_left();
+    return S_OK;
+  }
   if (!frame && failure_document_expected_ && (uri.starts_with("about:") || uri.starts_with("data:"))) {
     // The failure page the view itself put in place of the page that did not load.
     failure_document_expected_ = false;
@@ -356,6 +388,7 @@ HRESULT View::navigation_starting(ICoreWebView2NavigationStartingEventArgs* args
     return S_OK;
   }
   if (frame) return S_OK;
+  dialogs_.page_changed();
   if (program_started) program_navigation_.clear();
   failure_shown_ = false;
   UINT64 id = 0;
@@ -479,6 +512,9 @@ HRESULT View::key_pressed(ICoreWebView2AcceleratorKeyPressedEventArgs* args) {
   UINT key = 0;
   (void)args->get_KeyEventKind(&kind);
   (void)args->get_VirtualKey(&key);
+  if (kind == COREWEBVIEW2_KEY_EVENT_KIND_KEY_DOWN || kind == COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN) {
+    dialogs_.user_acted();
+  }
   const bool control = GetKeyState(VK_CONTROL) < 0;
   // F10 reaches the engine as a system key; the menu bar is the window's, never the page's.
   if (kind == COREWEBVIEW2_KEY_EVENT_KIND_SYSTEM_KEY_DOWN && key == VK_F10) {
@@ -584,6 +620,15 @@ void View::fit_to(HWND window) {
 
 void View::window_moved() {
   if (controller_) (void)controller_->NotifyParentWindowPositionChanged();
+}
+
+void View::ask_to_close(std::function<void(bool close)> answer) {
+  if (page_window_ || !core_) {
+    deferred_.post([answer = std::move(answer)] { answer(true); });
+    return;
+  }
+  closing_.ask(std::move(answer));
+  (void)core_->Navigate(platform::wide_from_utf8(closing_page).c_str());
 }
 
 void View::window_activated() {

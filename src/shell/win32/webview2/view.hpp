@@ -11,6 +11,8 @@
 #include "deferred_calls.hpp"
 #include "environment_source.hpp"
 #include "event_registration.hpp"
+#include "page_closing.hpp"
+#include "script_dialogs.hpp"
 #include "shell/navigation_decision.hpp"
 #include "shell/page_permissions_rule.hpp"
 #include "shell/win32/web_view.hpp"
@@ -33,6 +35,7 @@ class View final : public shell::win32::WebView {
   void fit_to(HWND window) override;
   void window_moved() override;
   void window_activated() override;
+  void ask_to_close(std::function<void(bool close)> answer) override;
 
  private:
   // A load the program's script is meant to start; when the page keeps it from starting, the
@@ -71,6 +74,8 @@ class View final : public shell::win32::WebView {
 
   void evaluate_in_program_world(std::string script);
   void watch(const shell::ScriptNavigation& navigation);
+  void start_goal_deadline();
+  void leave_page_answered(bool leave);
   void goal_missed();
   void browser_ended();
   void show_failure(const shell::LoadFailure& failure);
@@ -105,6 +110,10 @@ class View final : public shell::win32::WebView {
   // The user's answers to the window's pages, for the session.
   shell::PermissionMemory permissions_;
   DeferredCalls deferred_;
+  // The server page's dialogs and the question before its window closes; declared after what
+  // their calls use.
+  PageClosing closing_;
+  ScriptDialogs dialogs_;
 };
 
 }  // namespace ivro::webview2
