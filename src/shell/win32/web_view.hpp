@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "core/assets/asset_table.hpp"
+#include "shell/download_report.hpp"
 #include "shell/load_failure.hpp"
 #include "shell/page_call.hpp"
 #include "shell/script_navigation.hpp"
@@ -37,6 +39,16 @@ class WebViewEvents {
   virtual void menu_key_pressed() = 0;
   // Puts a page's request (`question`, naming the server) to the user; whether she allows it.
   [[nodiscard]] virtual bool ask_permission(std::string_view question) = 0;
+  // Puts to the user whether the page may go on downloading files by itself (`question`, naming
+  // the server); whether she allows it.
+  [[nodiscard]] virtual bool ask_downloads(std::string_view question) = 0;
+  // How a download of the window's pages stands, `download` telling it from the window's others;
+  // `folder` is the one it is saved in (empty when none could be prepared).
+  virtual void download_changed(std::uint64_t download, const DownloadReport& report,
+                                const std::filesystem::path& folder) = 0;
+  // The part of the window's client area the web view fills: all of it but the strips the
+  // window shows below it (the download bar).
+  [[nodiscard]] virtual RECT web_view_area() = 0;
 
  protected:
   WebViewEvents() = default;
@@ -87,6 +99,10 @@ class WebViewEngine {
   [[nodiscard]] virtual std::expected<std::unique_ptr<WebView>, std::string> create(HWND window,
                                                                                     const WebViewSetup& setup,
                                                                                     WebViewEvents& events) = 0;
+  // Cancels every running download and waits, running the thread's messages for a few seconds
+  // at most, until the engine has let go of their files: nothing partial stays behind when the
+  // program ends.
+  virtual void cancel_downloads() {}
 };
 
 // The system web view with its cookies, storage and cache in `profile_folder`, or why there

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <deque>
+#include <fstream>
 #include <functional>
 
+#include "platform/utf8_path.hpp"
 #include "platform/wide_text.hpp"
 #include "shell/win32/webview2/co_task_text.hpp"
 
@@ -209,12 +211,19 @@ class KeyArgs final : public ComObject<KeyArgs, NotImplemented<ICoreWebView2Acce
 
 class Deferral final : public ComObject<Deferral, NotImplemented<ICoreWebView2Deferral>> {
  public:
-  explicit Deferral(std::shared_ptr<PermissionAnswer> answer) : answer_(std::move(answer)) {}
-  HRESULT STDMETHODCALLTYPE Complete() override { return (answer_->completed = true, S_OK); }
+  explicit Deferral(std::function<void()> completed) : completed_(std::move(completed)) {}
+  HRESULT STDMETHODCALLTYPE Complete() override { return (completed_(), S_OK); }
 
  private:
-  std::shared_ptr<PermissionAnswer> answer_;
+  std::function<void()> completed_;
 };
+
+HRESULT hand_out_deferral(std::function<void()> completed, ICoreWebView2Deferral** deferral) {
+  auto made = Deferral::make(std::move(completed));
+  *deferral = made.get();
+  made->AddRef();
+  return S_OK;
+}
 
 class PermissionArgs final
     : public ComObject<PermissionArgs, NotImplemented<ICoreWebView2PermissionRequestedEventArgs3>> {
@@ -233,16 +242,41 @@ class PermissionArgs final
   }
   HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) override {
     answer_->deferred = true;
-    auto made = Deferral::make(answer_);
-    *deferral = made.get();
-    made->AddRef();
-    return S_OK;
+    return hand_out_deferral([answer = answer_] { answer->completed = true; }, deferral);
   }
 
  private:
   COREWEBVIEW2_PERMISSION_KIND kind_;
   std::string uri_;
   std::shared_ptr<PermissionAnswer> answer_;
+};
+
+class DownloadStartingArgs final
+    : public ComObject<DownloadStartingArgs, NotImplemented<ICoreWebView2DownloadStartingEventArgs>> {
+ public:
+  explicit DownloadStartingArgs(ComPtr<FakeDownload> download) : download_(std::move(download)) {}
+  HRESULT STDMETHODCALLTYPE get_DownloadOperation(ICoreWebView2DownloadOperation** operation) override {
+    *operation = download_.get();
+    download_->AddRef();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* cancel) override { return (*cancel = download_->cancelled, S_OK); }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override { return (download_->cancelled = cancel != FALSE, S_OK); }
+  HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* path) override {
+    return copy_out(download_->result_file_path, path);
+  }
+  HRESULT STDMETHODCALLTYPE put_ResultFilePath(LPCWSTR path) override {
+    return (download_->result_file_path = narrow(path), S_OK);
+  }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override { return (*handled = download_->handled, S_OK); }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override { return (download_->handled = handled != FALSE, S_OK); }
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) override {
+    download_->deferred = true;
+    return hand_out_deferral([download = download_] { download->deferral_completed = true; }, deferral);
+  }
+
+ private:
+  ComPtr<FakeDownload> download_;
 };
 
 class FakeEnvironment final : public ComObject<FakeEnvironment, NotImplemented<ICoreWebView2Environment>> {
@@ -269,6 +303,48 @@ class FakeEnvironment final : public ComObject<FakeEnvironment, NotImplemented<I
 };
 
 }  // namespace
+
+FakeDownload::FakeDownload(std::string uri, std::string suggested_path, INT64 total)
+    : result_file_path(std::move(suggested_path)), uri_(std::move(uri)), total_(total) {}
+
+HRESULT FakeDownload::get_Uri(LPWSTR* uri) { return copy_out(uri_, uri); }
+
+HRESULT FakeDownload::get_ResultFilePath(LPWSTR* path) { return copy_out(result_file_path, path); }
+
+void FakeDownload::receive(std::string bytes) {
+  ComPtr<FakeDownload> self(this);
+  post([self, bytes = std::move(bytes)] {
+    if (self->state_ != COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS) return;
+    std::ofstream file(platform::path_from_utf8(self->result_file_path), std::ios::binary | std::ios::app);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    self->received_ += static_cast<INT64>(bytes.size());
+  });
+}
+
+void FakeDownload::complete() {
+  end(COREWEBVIEW2_DOWNLOAD_STATE_COMPLETED, COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_NONE);
+}
+
+void FakeDownload::interrupt(COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON reason) {
+  end(COREWEBVIEW2_DOWNLOAD_STATE_INTERRUPTED, reason);
+}
+
+HRESULT FakeDownload::Cancel() {
+  ++cancel_calls;
+  interrupt(COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_USER_CANCELED);
+  return S_OK;
+}
+
+void FakeDownload::end(COREWEBVIEW2_DOWNLOAD_STATE state, COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON reason) {
+  ComPtr<FakeDownload> self(this);
+  post([self, state, reason] {
+    if (self->state_ != COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS) return;
+    self->state_ = state;
+    self->reason_ = reason;
+    self->state_changed_.raise(static_cast<ICoreWebView2DownloadOperation*>(self.get()),
+                               static_cast<IUnknown*>(nullptr));
+  });
+}
 
 FakeEngine::FakeEngine() { current_engine = this; }
 FakeEngine::~FakeEngine() { current_engine = nullptr; }
@@ -342,7 +418,7 @@ std::size_t FakeWebView::handler_count() const {
   return NavigationStarting_.size() + FrameNavigationStarting_.size() + NavigationCompleted_.size() +
          NewWindowRequested_.size() + WebMessageReceived_.size() + WebResourceRequested_.size() +
          ProcessFailed_.size() + LaunchingExternalUriScheme_.size() + ServerCertificateErrorDetected_.size() +
-         PermissionRequested_.size();
+         PermissionRequested_.size() + DownloadStarting_.size();
 }
 
 void FakeWebView::closed() {
@@ -356,6 +432,7 @@ void FakeWebView::closed() {
   LaunchingExternalUriScheme_.clear();
   ServerCertificateErrorDetected_.clear();
   PermissionRequested_.clear();
+  DownloadStarting_.clear();
 }
 
 FakeWebView::Started FakeWebView::start_navigation(const std::string& uri, bool user_initiated, bool redirected,
@@ -421,6 +498,14 @@ std::shared_ptr<PermissionAnswer> FakeWebView::ask_permission(COREWEBVIEW2_PERMI
   auto args = PermissionArgs::make(kind, uri, answer);
   PermissionRequested_.raise(static_cast<ICoreWebView2*>(this), args.get());
   return answer;
+}
+
+ComPtr<FakeDownload> FakeWebView::start_download(const std::string& uri, const std::string& suggested_path,
+                                                 INT64 total) {
+  auto download = FakeDownload::make(uri, suggested_path, total);
+  auto args = DownloadStartingArgs::make(download);
+  DownloadStarting_.raise(static_cast<ICoreWebView2*>(this), args.get());
+  return download;
 }
 
 void FakeWebView::fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {

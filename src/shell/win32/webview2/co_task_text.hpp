@@ -30,4 +30,12 @@ inline HRESULT copy_to_task_memory(std::wstring_view text, LPWSTR* out) {
   return result;
 }
 
+// Text an engine getter hands out, taken and freed; empty when the getter fails.
+template <class Getter>
+[[nodiscard]] std::string text_of(Getter getter) {
+  LPWSTR text = nullptr;
+  if (FAILED(getter(&text))) return {};
+  return take_from_task_memory(text);
+}
+
 }  // namespace ivro::webview2
