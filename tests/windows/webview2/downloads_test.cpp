@@ -178,7 +178,9 @@ TEST_P(FurtherAutomaticDownloads, AreAskedAboutOnceAndTheAnswerStands) {
   EXPECT_FALSE(third->deferred) << "asked again";
   EXPECT_EQ(third->cancelled, !allowed);
   EXPECT_EQ(events_.download_questions.size(), 1U);
-  if (allowed) EXPECT_NE(third->result_file_path, second->result_file_path) << "one staging folder each";
+  if (allowed) {
+    EXPECT_NE(third->result_file_path, second->result_file_path) << "one staging folder each";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Binding, FurtherAutomaticDownloads, ::testing::Bool(),
@@ -195,6 +197,17 @@ TEST_F(Downloads, ADownloadTheUserClickedForStartsWithoutAQuestion) {
   // One click, one download.
   const auto after = view.start_download(link, proposed);
   EXPECT_TRUE(after->deferred);
+}
+
+TEST_F(Downloads, APageTheProgramOpensAgainMayHandOutItsFileAgain) {
+  FakeWebView& view = open_server_window();
+  (void)view.start_download(link, proposed);
+  view_->navigate("https://ivro.example:8443/otra");
+  ASSERT_TRUE(pump_until([&view] { return view.source() == "https://ivro.example:8443/otra"; }));
+  const auto handed_out = view.start_download(link, proposed);
+  EXPECT_FALSE(handed_out->deferred);
+  EXPECT_FALSE(handed_out->cancelled);
+  EXPECT_TRUE(events_.download_questions.empty());
 }
 
 TEST_F(Downloads, QuittingMidDownloadWaitsForTheEngineAndLeavesNothing) {
