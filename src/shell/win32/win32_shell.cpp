@@ -20,9 +20,10 @@ Win32Shell::Win32Shell(AppBuilder builder, AppContext context, std::unique_ptr<W
     : WindowSet(std::move(builder), std::move(context)), engine_(std::move(engine)) {}
 
 // The windows go while the engine their web views come from is still here; the downloads
-// stop first, while their windows can still tell how they ended.
+// stop first, while their windows can still tell how they ended. A shell made only for its
+// folders has no engine.
 Win32Shell::~Win32Shell() {
-  engine_->cancel_downloads();
+  if (engine_) engine_->cancel_downloads();
   destroy_windows();
 }
 
