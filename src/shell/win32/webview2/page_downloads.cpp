@@ -1,14 +1,19 @@
 #include "page_downloads.hpp"
 
+#include <string_view>
 #include <utility>
 
 #include "com_ptr.hpp"
 
 namespace ivro::webview2 {
+namespace {
 
+// The question put to the user when a page goes on downloading by itself, naming the server.
 std::string download_question(std::string_view host) {
   return "¿Permitir que " + std::string(host) + " descargue varios archivos?";
 }
+
+}  // namespace
 
 PageDownloads::PageDownloads(std::shared_ptr<Downloads> downloads, shell::win32::WebViewEvents& events)
     : downloads_(std::move(downloads)), events_(events) {}

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "deferred_calls.hpp"
 #include "downloads.hpp"
@@ -13,9 +12,6 @@
 #include "shell/win32/web_view.hpp"
 
 namespace ivro::webview2 {
-
-// The question put to the user when a page goes on downloading by itself, naming the server.
-[[nodiscard]] std::string download_question(std::string_view host);
 
 // The downloads of one window's pages: which may start (shell::DownloadBudget, asking the user
 // when it says so), and what becomes of them, told to the window after the engine's handlers
