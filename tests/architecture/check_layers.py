@@ -26,7 +26,7 @@ LAYERS = {
     "app": ["shell", "core/settings", "core/address", "core/url", "core/text", "core/identity", "platform"],
     "embedded": ["core/assets"],
     "shell/gtk": ["shell", "core/assets", "core/identity", "core/text", "core/downloads", "embedded", "platform"],
-    "shell/win32": ["shell", "core/assets", "core/identity", "core/text", "core/url", "platform"],
+    "shell/win32": ["shell", "core/assets", "core/identity", "core/text", "core/url", "core/downloads", "platform"],
     # The process entry reaches a backend only through the shell's interface (shell/run.hpp):
     # what a backend's folder holds is its own.
     "main": ["app", "shell", "embedded", "core/assets", "core/identity", "platform"],

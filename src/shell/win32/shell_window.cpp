@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <utility>
 #include <variant>
 
@@ -18,6 +19,23 @@ constexpr std::string_view failure_page_key = "/failure.html";
 
 DWORD style_for(bool resizable) {
   return resizable ? WS_OVERLAPPEDWINDOW : (WS_OVERLAPPEDWINDOW & ~(WS_THICKFRAME | WS_MAXIMIZEBOX));
+}
+
+// A question of a page's, put with the window as its owner: whether the user chose `allow`.
+// Refusing is what a stray Enter does.
+bool ask_allow_or_refuse(HWND owner, std::string_view question, const wchar_t* allow, const wchar_t* refuse) {
+  const std::wstring text = platform::wide_from_utf8(question);
+  const TASKDIALOG_BUTTON buttons[] = {{IDYES, allow}, {IDNO, refuse}};
+  TASKDIALOGCONFIG dialog{};
+  dialog.cbSize = sizeof(dialog);
+  dialog.hwndParent = owner;
+  dialog.pszWindowTitle = L"Permiso solicitado";
+  dialog.pszContent = text.c_str();
+  dialog.pButtons = buttons;
+  dialog.cButtons = 2;
+  dialog.nDefaultButton = IDNO;
+  int chosen = IDNO;
+  return SUCCEEDED(TaskDialogIndirect(&dialog, &chosen, nullptr, nullptr)) && chosen == IDYES;
 }
 
 }  // namespace
@@ -84,6 +102,9 @@ std::expected<std::unique_ptr<ShellWindow>, std::string> ShellWindow::create(Win
     self->shortcuts_ = std::move(built->shortcuts);
   }
 
+  auto bar = DownloadBar::create(window, [raw = self.get()] { raw->lay_out(); });
+  if (!bar) return std::unexpected(bar.error());
+  self->download_bar_ = std::move(*bar);
   auto view = engine.create(window, {.label = self->label_, .page_window = self->app_page_}, *self);
   if (!view) return std::unexpected(view.error());
   self->web_view_ = std::move(*view);
@@ -206,7 +227,7 @@ LRESULT ShellWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
       }
       return 0;
     case WM_SIZE:
-      if (web_view_) web_view_->fit_to(window_);
+      if (download_bar_) lay_out();
       return 0;
     case WM_MOVE:
       if (web_view_) web_view_->window_moved();
@@ -256,19 +277,30 @@ void ShellWindow::hand_to_desktop(std::string_view uri) { host_.hand_to_desktop(
 void ShellWindow::reload_keys_pressed() { host_.reload_keys_pressed(label_); }
 
 bool ShellWindow::ask_permission(std::string_view question) {
-  const std::wstring text = platform::wide_from_utf8(question);
-  const TASKDIALOG_BUTTON buttons[] = {{IDYES, L"Permitir"}, {IDNO, L"Denegar"}};
-  TASKDIALOGCONFIG dialog{};
-  dialog.cbSize = sizeof(dialog);
-  dialog.hwndParent = window_;
-  dialog.pszWindowTitle = L"Permiso solicitado";
-  dialog.pszContent = text.c_str();
-  dialog.pButtons = buttons;
-  dialog.cButtons = 2;
-  // Refusing is what a stray Enter does.
-  dialog.nDefaultButton = IDNO;
-  int chosen = IDNO;
-  return SUCCEEDED(TaskDialogIndirect(&dialog, &chosen, nullptr, nullptr)) && chosen == IDYES;
+  return ask_allow_or_refuse(window_, question, L"Permitir", L"Denegar");
+}
+
+bool ShellWindow::ask_downloads(std::string_view question) {
+  return ask_allow_or_refuse(window_, question, L"Permitir", L"Bloquear");
+}
+
+void ShellWindow::download_changed(std::uint64_t download, const DownloadReport& report,
+                                   const std::filesystem::path& folder) {
+  download_bar_->update(download, report, folder);
+}
+
+RECT ShellWindow::web_view_area() {
+  RECT client{};
+  GetClientRect(window_, &client);
+  client.bottom = std::max(client.top, client.bottom - download_bar_->height());
+  return client;
+}
+
+void ShellWindow::lay_out() {
+  RECT client{};
+  GetClientRect(window_, &client);
+  download_bar_->place(client);
+  if (web_view_) web_view_->fit_to(window_);
 }
 
 std::expected<std::unique_ptr<PageDialogBox>, std::string> ShellWindow::show_page_dialog(

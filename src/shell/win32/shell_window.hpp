@@ -10,6 +10,7 @@
 #include "shell/menu_model.hpp"
 #include "shell/native_window.hpp"
 #include "shell/script_navigation.hpp"
+#include "shell/win32/download_bar.hpp"
 #include "shell/win32/menu_bar.hpp"
 #include "shell/win32/web_view.hpp"
 #include "shell/window_host.hpp"
@@ -63,6 +64,12 @@ class ShellWindow final : public NativeWindow, private WebViewEvents {
   bool ask_permission(std::string_view question) override;
   std::expected<std::unique_ptr<PageDialogBox>, std::string> show_page_dialog(
       const PageDialog& dialog, std::function<void(const PageDialogAnswer&)> answered) override;
+  bool ask_downloads(std::string_view question) override;
+  void download_changed(std::uint64_t download, const DownloadReport& report,
+                        const std::filesystem::path& folder) override;
+  RECT web_view_area() override;
+  // Puts the download bar and the web view in the client area.
+  void lay_out();
 
   WindowHost& host_;
   const assets::AssetTable& assets_;
@@ -76,6 +83,7 @@ class ShellWindow final : public NativeWindow, private WebViewEvents {
   // The window owns its menu bar (and destroys it with itself); the shortcuts stay here.
   platform::AcceleratorHandle shortcuts_;
   MenuBar menu_model_;
+  std::unique_ptr<DownloadBar> download_bar_;
   std::unique_ptr<WebView> web_view_;
   // The page is being asked whether the window may close.
   bool close_asked_ = false;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <expected>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "core/assets/asset_table.hpp"
+#include "shell/download_report.hpp"
 #include "shell/load_failure.hpp"
 #include "shell/page_call.hpp"
 #include "shell/script_navigation.hpp"
@@ -43,6 +45,16 @@ class WebViewEvents {
   // the program does not. `answered` runs once, unless the box ends first; it may end the box.
   [[nodiscard]] virtual std::expected<std::unique_ptr<PageDialogBox>, std::string> show_page_dialog(
       const PageDialog& dialog, std::function<void(const PageDialogAnswer&)> answered) = 0;
+  // Puts to the user whether the page may go on downloading files by itself (`question`, naming
+  // the server); whether she allows it.
+  [[nodiscard]] virtual bool ask_downloads(std::string_view question) = 0;
+  // How a download of the window's pages stands, `download` telling it from the window's others;
+  // `folder` is the one it is saved in (empty when none could be prepared).
+  virtual void download_changed(std::uint64_t download, const DownloadReport& report,
+                                const std::filesystem::path& folder) = 0;
+  // The part of the window's client area the web view fills: all of it but the strips the
+  // window shows below it (the download bar).
+  [[nodiscard]] virtual RECT web_view_area() = 0;
 
  protected:
   WebViewEvents() = default;
@@ -97,6 +109,10 @@ class WebViewEngine {
   [[nodiscard]] virtual std::expected<std::unique_ptr<WebView>, std::string> create(HWND window,
                                                                                     const WebViewSetup& setup,
                                                                                     WebViewEvents& events) = 0;
+  // Cancels every running download and waits, running the thread's messages for a few seconds
+  // at most, until the engine has let go of their files: nothing partial stays behind when the
+  // program ends.
+  virtual void cancel_downloads() {}
 };
 
 // The system web view with its cookies, storage and cache in `profile_folder`, or why there

@@ -20,8 +20,13 @@ namespace ivro::shell::win32 {
 Win32Shell::Win32Shell(AppBuilder builder, AppContext context, std::unique_ptr<WebViewEngine> engine)
     : WindowSet(std::move(builder), std::move(context)), engine_(std::move(engine)) {}
 
-// The windows go while the engine their web views come from is still here.
-Win32Shell::~Win32Shell() { destroy_windows(); }
+// The windows go while the engine their web views come from is still here; the downloads
+// stop first, while their windows can still tell how they ended. A shell made only for its
+// folders has no engine.
+Win32Shell::~Win32Shell() {
+  if (engine_) engine_->cancel_downloads();
+  destroy_windows();
+}
 
 std::expected<void, std::string> Win32Shell::run() {
   if (context().default_icon) icon_.reset(create_icon(*context().default_icon));

@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -43,11 +44,27 @@ std::expected<std::unique_ptr<shell::win32::PageDialogBox>, std::string> Recordi
   return std::make_unique<RecordedBox>(shown);
 }
 
+std::vector<shell::DownloadReport> RecordingEvents::latest_reports() const {
+  std::vector<std::uint64_t> order;
+  std::vector<shell::DownloadReport> latest;
+  for (const Download& download : downloads) {
+    const auto found = std::ranges::find(order, download.id);
+    if (found == order.end()) {
+      order.push_back(download.id);
+      latest.push_back(download.report);
+    } else {
+      latest[static_cast<std::size_t>(found - order.begin())] = download.report;
+    }
+  }
+  return latest;
+}
+
 void BindingTest::SetUp() {
   ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
   window_ = CreateWindowExW(0, L"STATIC", L"IVRO", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(window_, nullptr);
+  events_.window = window_;
   profile_ = std::filesystem::temp_directory_path() / "ivro-binding-test";
 }
 
@@ -59,7 +76,9 @@ void BindingTest::TearDown() {
 }
 
 std::expected<std::unique_ptr<shell::win32::WebViewEngine>, std::string> BindingTest::open() {
-  return webview2::open_engine(profile_, engine_.runtime());
+  return webview2::open_engine(
+      profile_, engine_.runtime(),
+      [this]() -> std::expected<std::filesystem::path, std::string> { return downloads_.path(); });
 }
 
 FakeWebView& BindingTest::open_view(bool page_window) {

@@ -10,6 +10,7 @@
 
 #include "fake_engine.hpp"
 #include "shell/win32/webview2/engine.hpp"
+#include "support/temp_dir.hpp"
 
 namespace ivro::testing {
 
@@ -50,6 +51,35 @@ class RecordingEvents final : public shell::win32::WebViewEvents {
   std::expected<std::unique_ptr<shell::win32::PageDialogBox>, std::string> show_page_dialog(
       const shell::win32::PageDialog& dialog,
       std::function<void(const shell::win32::PageDialogAnswer&)> answered) override;
+
+  struct Download {
+    std::uint64_t id;
+    shell::DownloadReport report;
+    std::filesystem::path folder;
+  };
+  std::vector<Download> downloads;
+  std::vector<std::string> download_questions;
+  bool allow_downloads = true;
+  // The window the view is in, and the height of the strips it shows below the view.
+  HWND window = nullptr;
+  int strips_height = 0;
+
+  bool ask_downloads(std::string_view question) override {
+    download_questions.emplace_back(question);
+    return allow_downloads;
+  }
+  void download_changed(std::uint64_t download, const shell::DownloadReport& report,
+                        const std::filesystem::path& folder) override {
+    downloads.push_back({download, report, folder});
+  }
+  RECT web_view_area() override {
+    RECT area{};
+    GetClientRect(window, &area);
+    area.bottom -= strips_height;
+    return area;
+  }
+  // The last report of each download, oldest download first.
+  [[nodiscard]] std::vector<shell::DownloadReport> latest_reports() const;
 };
 
 // A window with the binding's web view on the fake engine, COM set up as the program does.
@@ -68,6 +98,8 @@ class BindingTest : public ::testing::Test {
   RecordingEvents events_;
   HWND window_ = nullptr;
   std::filesystem::path profile_;
+  // The user's download folder, as far as the binding knows.
+  TempDir downloads_;
   std::unique_ptr<shell::win32::WebViewEngine> opened_;
   std::unique_ptr<shell::win32::WebView> view_;
 };

@@ -59,6 +59,60 @@ struct FakeResponseSeen {
 class FakeWebView;
 class FakeController;
 
+// A download a page started, as the engine runs it once the binding's DownloadStarting handler
+// (and its deferral, when it took one) let it go on: what arrives is written at the result
+// path, and the end is told through the thread's message queue, as the engine does. A cancel
+// leaves what was written, as an engine cut short might.
+class FakeDownload final
+    : public webview2::ComObject<FakeDownload, webview2::NotImplemented<ICoreWebView2DownloadOperation>> {
+ public:
+  FakeDownload(std::string uri, std::string suggested_path, INT64 total);
+
+  // What the binding decided.
+  bool handled = false;
+  bool cancelled = false;
+  bool deferred = false;
+  bool deferral_completed = false;
+  int cancel_calls = 0;
+  // Where the engine writes: its own proposal, until the binding sets one.
+  std::string result_file_path;
+
+  // The engine, from its message loop: `bytes` arrive (written at the result path); the
+  // download ends complete; or it breaks off for `reason`.
+  void receive(std::string bytes);
+  void complete();
+  void interrupt(COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON reason);
+  [[nodiscard]] COREWEBVIEW2_DOWNLOAD_STATE state() const { return state_; }
+  [[nodiscard]] std::size_t handler_count() const { return state_changed_.size(); }
+
+  HRESULT STDMETHODCALLTYPE add_StateChanged(ICoreWebView2StateChangedEventHandler* handler,
+                                             EventRegistrationToken* token) override {
+    return state_changed_.add(handler, token);
+  }
+  HRESULT STDMETHODCALLTYPE remove_StateChanged(EventRegistrationToken token) override {
+    return state_changed_.remove(token);
+  }
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* uri) override;
+  HRESULT STDMETHODCALLTYPE get_TotalBytesToReceive(INT64* total) override { return (*total = total_, S_OK); }
+  HRESULT STDMETHODCALLTYPE get_BytesReceived(INT64* received) override { return (*received = received_, S_OK); }
+  HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* path) override;
+  HRESULT STDMETHODCALLTYPE get_State(COREWEBVIEW2_DOWNLOAD_STATE* state) override { return (*state = state_, S_OK); }
+  HRESULT STDMETHODCALLTYPE get_InterruptReason(COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON* reason) override {
+    return (*reason = reason_, S_OK);
+  }
+  HRESULT STDMETHODCALLTYPE Cancel() override;
+
+ private:
+  void end(COREWEBVIEW2_DOWNLOAD_STATE state, COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON reason);
+
+  std::string uri_;
+  INT64 total_;
+  INT64 received_ = 0;
+  COREWEBVIEW2_DOWNLOAD_STATE state_ = COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS;
+  COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON reason_ = COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_NONE;
+  EventHandlers<ICoreWebView2StateChangedEventHandler> state_changed_;
+};
+
 // What the binding answered to a page's permission request.
 struct PermissionAnswer {
   COREWEBVIEW2_PERMISSION_STATE state = COREWEBVIEW2_PERMISSION_STATE_DEFAULT;
@@ -175,6 +229,9 @@ class FakeWebView final : public webview2::ComObject<FakeWebView, webview2::NotI
   // The shown page, whose leave handler asks first, is about to be left for `destination`:
   // leaving starts that load, staying drops it.
   std::shared_ptr<ScriptDialogAnswer> leave_page(const std::string& destination);
+  // A page starts downloading `uri`; the engine proposes `suggested_path` (in its own download
+  // folder, named as the server suggested) and knows `total` bytes are coming (-1: unknown).
+  ComPtr<FakeDownload> start_download(const std::string& uri, const std::string& suggested_path, INT64 total = -1);
   [[nodiscard]] std::string source() const { return source_; }
 
   void closed();
@@ -210,6 +267,7 @@ class FakeWebView final : public webview2::ComObject<FakeWebView, webview2::NotI
   IVRO_FAKE_EVENT(ServerCertificateErrorDetected, ICoreWebView2ServerCertificateErrorDetectedEventHandler)
   IVRO_FAKE_EVENT(PermissionRequested, ICoreWebView2PermissionRequestedEventHandler)
   IVRO_FAKE_EVENT(ScriptDialogOpening, ICoreWebView2ScriptDialogOpeningEventHandler)
+  IVRO_FAKE_EVENT(DownloadStarting, ICoreWebView2DownloadStartingEventHandler)
 #undef IVRO_FAKE_EVENT
 
   ComPtr<ICoreWebView2Environment> environment;
@@ -226,6 +284,7 @@ class FakeWebView final : public webview2::ComObject<FakeWebView, webview2::NotI
   EventHandlers<ICoreWebView2ServerCertificateErrorDetectedEventHandler> ServerCertificateErrorDetected_;
   EventHandlers<ICoreWebView2PermissionRequestedEventHandler> PermissionRequested_;
   EventHandlers<ICoreWebView2ScriptDialogOpeningEventHandler> ScriptDialogOpening_;
+  EventHandlers<ICoreWebView2DownloadStartingEventHandler> DownloadStarting_;
 
   void program_navigation(const std::string& uri);
   // Raises the dialog from the message loop; `then` learns the answer once the page has it.

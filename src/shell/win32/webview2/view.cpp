@@ -75,13 +75,14 @@ auto View::guarded(Function function) {
   };
 }
 
-View::View(std::shared_ptr<EnvironmentSource> environments, HWND window, const shell::win32::WebViewSetup& setup,
-           WebViewEvents& events)
+View::View(std::shared_ptr<EnvironmentSource> environments, std::shared_ptr<Downloads> downloads, HWND window,
+           const shell::win32::WebViewSetup& setup, WebViewEvents& events)
     : environments_(std::move(environments)),
       window_(window),
       label_(setup.label),
       page_window_(setup.page_window),
       events_(events),
+      downloads_(std::move(downloads), events),
       closing_(deferred_, closing_timer),
       dialogs_(events, [this](std::function<void()> call) { defer(std::move(call)); },
                {.asked =
@@ -215,6 +216,11 @@ void View::subscribe_to_events() {
                 guarded([](View* self, ICoreWebView2*, ICoreWebView2LaunchingExternalUriSchemeEventArgs* a) {
                   return self->external_scheme(a);
                 })));
+  registrations_.push_back(subscribe(core_.as<ICoreWebView2_4>(), &ICoreWebView2_4::add_DownloadStarting,
+                                     &ICoreWebView2_4::remove_DownloadStarting,
+                                     guarded([](View* self, ICoreWebView2*, ICoreWebView2DownloadStartingEventArgs* a) {
+                                       return self->download_starting(a);
+                                     })));
   // The engine's own certificate page would let the user go on to a server it cannot vouch
   // for; the load is cancelled and the program's failure page says why.
   registrations_.push_back(
@@ -389,7 +395,12 @@ HRESULT View::navigation_starting(ICoreWebView2NavigationStartingEventArgs* args
   }
   if (frame) return S_OK;
   dialogs_.page_changed();
-  if (program_started) program_navigation_.clear();
+  if (program_started) {
+    program_navigation_.clear();
+    downloads_.page_opened();
+  } else if (flag(args, &ICoreWebView2NavigationStartingEventArgs::get_IsUserInitiated)) {
+    downloads_.user_acted();
+  }
   failure_shown_ = false;
   UINT64 id = 0;
   (void)args->get_NavigationId(&id);
@@ -397,6 +408,7 @@ HRESULT View::navigation_starting(ICoreWebView2NavigationStartingEventArgs* args
   top_navigation_address_ = uri;
   if (goal_ && !goal_->navigation && (goal_->any_navigation || uri == goal_->address)) {
     goal_->navigation = id;
+    downloads_.page_opened();
     deferred_.cancel(goal_timer);
   }
   return S_OK;
@@ -598,6 +610,12 @@ HRESULT View::permission_requested(ICoreWebView2PermissionRequestedEventArgs* ar
   return S_OK;
 }
 
+HRESULT View::download_starting(ICoreWebView2DownloadStartingEventArgs* args) {
+  const auto server = url::parse(events_.server_address());
+  downloads_.starting(args, server ? server->host() : std::string());
+  return S_OK;
+}
+
 void View::show_failure(const shell::LoadFailure& failure) {
   const std::string document = events_.failure_page(failure);
   if (document.empty() || !core_) return;
@@ -612,9 +630,7 @@ void View::fit_to(HWND window) {
     (void)controller_->put_IsVisible(FALSE);
     return;
   }
-  RECT client{};
-  GetClientRect(window, &client);
-  (void)controller_->put_Bounds(client);
+  (void)controller_->put_Bounds(events_.web_view_area());
   (void)controller_->put_IsVisible(TRUE);
 }
 

@@ -12,6 +12,7 @@
 #include "environment_source.hpp"
 #include "event_registration.hpp"
 #include "page_closing.hpp"
+#include "page_downloads.hpp"
 #include "script_dialogs.hpp"
 #include "shell/navigation_decision.hpp"
 #include "shell/page_permissions_rule.hpp"
@@ -24,8 +25,8 @@ namespace ivro::webview2 {
 // Everything asked of it before its controller is ready waits, in order.
 class View final : public shell::win32::WebView {
  public:
-  View(std::shared_ptr<EnvironmentSource> environments, HWND window, const shell::win32::WebViewSetup& setup,
-       shell::win32::WebViewEvents& events);
+  View(std::shared_ptr<EnvironmentSource> environments, std::shared_ptr<Downloads> downloads, HWND window,
+       const shell::win32::WebViewSetup& setup, shell::win32::WebViewEvents& events);
   View(const View&) = delete;
   View& operator=(const View&) = delete;
   ~View() override;
@@ -71,6 +72,7 @@ class View final : public shell::win32::WebView {
   HRESULT zoom_changed();
   void set_zoom(double factor);
   HRESULT permission_requested(ICoreWebView2PermissionRequestedEventArgs* args);
+  HRESULT download_starting(ICoreWebView2DownloadStartingEventArgs* args);
 
   void evaluate_in_program_world(std::string script);
   void watch(const shell::ScriptNavigation& navigation);
@@ -109,6 +111,7 @@ class View final : public shell::win32::WebView {
   double zoom_ = 1.0;
   // The user's answers to the window's pages, for the session.
   shell::PermissionMemory permissions_;
+  PageDownloads downloads_;
   DeferredCalls deferred_;
   // The server page's dialogs and the question before its window closes; declared after what
   // their calls use.
