@@ -329,6 +329,19 @@ class ScriptDialogArgs final
     ComPtr<FakeDownload> download_;
   };
 
+  class NotificationArgs final
+      : public ComObject<NotificationArgs, NotImplemented<ICoreWebView2NotificationReceivedEventArgs>> {
+   public:
+    explicit NotificationArgs(std::string origin) : origin_(std::move(origin)) {}
+    HRESULT STDMETHODCALLTYPE get_SenderOrigin(LPWSTR* origin) override { return copy_out(origin_, origin); }
+    HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override { return (handled_ = handled, S_OK); }
+    HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override { return (*handled = handled_, S_OK); }
+
+   private:
+    std::string origin_;
+    BOOL handled_ = FALSE;
+  };
+
   class FakeEnvironment final : public ComObject<FakeEnvironment, NotImplemented<ICoreWebView2Environment>> {
    public:
     HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
@@ -470,7 +483,8 @@ std::size_t FakeWebView::handler_count() const {
   return NavigationStarting_.size() + FrameNavigationStarting_.size() + NavigationCompleted_.size() +
          NewWindowRequested_.size() + WebMessageReceived_.size() + WebResourceRequested_.size() +
          ProcessFailed_.size() + LaunchingExternalUriScheme_.size() + ServerCertificateErrorDetected_.size() +
-         PermissionRequested_.size() + ScriptDialogOpening_.size() + DownloadStarting_.size();
+         PermissionRequested_.size() + ScriptDialogOpening_.size() + DownloadStarting_.size() +
+         NotificationReceived_.size();
 }
 
 void FakeWebView::closed() {
@@ -486,6 +500,7 @@ void FakeWebView::closed() {
   PermissionRequested_.clear();
   ScriptDialogOpening_.clear();
   DownloadStarting_.clear();
+  NotificationReceived_.clear();
 }
 
 FakeWebView::Started FakeWebView::start_navigation(const std::string& uri, bool user_initiated, bool redirected,
@@ -589,6 +604,14 @@ std::shared_ptr<ScriptDialogAnswer> FakeWebView::leave_page(const std::string& d
     auto args = DownloadStartingArgs::make(download);
     DownloadStarting_.raise(static_cast<ICoreWebView2*>(this), args.get());
     return download;
+  }
+
+  bool FakeWebView::notify(const std::string& origin) {
+    auto args = NotificationArgs::make(origin);
+    NotificationReceived_.raise(static_cast<ICoreWebView2*>(this), args.get());
+    BOOL handled = FALSE;
+    (void)args->get_Handled(&handled);
+    return handled == FALSE;
   }
 
   void FakeWebView::fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {

@@ -184,7 +184,7 @@ class FakeSettings final : public webview2::ComObject<FakeSettings, webview2::No
 #undef IVRO_FAKE_SETTING
 };
 
-class FakeWebView final : public webview2::ComObject<FakeWebView, webview2::NotImplemented<ICoreWebView2_22>> {
+class FakeWebView final : public webview2::ComObject<FakeWebView, webview2::NotImplemented<ICoreWebView2_24>> {
  public:
   FakeWebView();
 
@@ -223,6 +223,8 @@ class FakeWebView final : public webview2::ComObject<FakeWebView, webview2::NotI
   void fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
   // A page at `uri` asks; the answer fills in as the binding decides.
   std::shared_ptr<PermissionAnswer> ask_permission(COREWEBVIEW2_PERMISSION_KIND kind, const std::string& uri);
+  // A page of `origin` sends a notification; whether the engine would show it (not handled).
+  bool notify(const std::string& origin);
   // The page at `uri` opens an alert, confirm or prompt.
   std::shared_ptr<ScriptDialogAnswer> open_dialog(COREWEBVIEW2_SCRIPT_DIALOG_KIND kind, const std::string& uri,
                                                   const std::string& message, const std::string& default_text = {});
@@ -268,6 +270,7 @@ class FakeWebView final : public webview2::ComObject<FakeWebView, webview2::NotI
   IVRO_FAKE_EVENT(PermissionRequested, ICoreWebView2PermissionRequestedEventHandler)
   IVRO_FAKE_EVENT(ScriptDialogOpening, ICoreWebView2ScriptDialogOpeningEventHandler)
   IVRO_FAKE_EVENT(DownloadStarting, ICoreWebView2DownloadStartingEventHandler)
+  IVRO_FAKE_EVENT(NotificationReceived, ICoreWebView2NotificationReceivedEventHandler)
 #undef IVRO_FAKE_EVENT
 
   ComPtr<ICoreWebView2Environment> environment;
@@ -285,6 +288,7 @@ class FakeWebView final : public webview2::ComObject<FakeWebView, webview2::NotI
   EventHandlers<ICoreWebView2PermissionRequestedEventHandler> PermissionRequested_;
   EventHandlers<ICoreWebView2ScriptDialogOpeningEventHandler> ScriptDialogOpening_;
   EventHandlers<ICoreWebView2DownloadStartingEventHandler> DownloadStarting_;
+  EventHandlers<ICoreWebView2NotificationReceivedEventHandler> NotificationReceived_;
 
   void program_navigation(const std::string& uri);
   // Raises the dialog from the message loop; `then` learns the answer once the page has it.

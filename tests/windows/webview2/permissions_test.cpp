@@ -1,9 +1,10 @@
 // What a page may ask of the user: only the stored server's own pages ask, each question is
 // put after the engine's handler has returned, nothing is kept in the profile, and a page that
-// asks again after every refusal stops being asked about.
+// asks again after every refusal stops being asked about. Its notifications show a few a minute.
 #include <gtest/gtest.h>
 
 #include "binding_fixture.hpp"
+#include "shell/notification_rule.hpp"
 
 namespace ivro::testing {
 namespace {
@@ -47,11 +48,21 @@ TEST_F(BindingTest, AfterThreeRefusalsThePageIsNotAskedAbout) {
   EXPECT_EQ(events_.questions.size(), 3U);
 }
 
+TEST_F(BindingTest, OnlyTheServersNotificationsShowAndAFewAMinute) {
+  FakeWebView& server = open_server_window();
+  EXPECT_FALSE(server.notify("https://anuncios.example")) << "another origin's notification shown";
+  for (std::size_t shown = 0; shown < shell::NotificationRate::per_minute; ++shown) {
+    EXPECT_TRUE(server.notify("https://ivro.example:8443")) << "notification " << shown;
+  }
+  EXPECT_FALSE(server.notify("https://ivro.example:8443")) << "one beyond the minute's few shown";
+}
+
 TEST_F(BindingTest, ThePagesOfTheProgramAskForNothing) {
   FakeWebView& view = open_view(true);
   const auto answer = view.ask_permission(COREWEBVIEW2_PERMISSION_KIND_MICROPHONE, "ivro://localhost/index.html");
   EXPECT_EQ(answer->state, COREWEBVIEW2_PERMISSION_STATE_DENY);
   EXPECT_TRUE(events_.questions.empty());
+  EXPECT_FALSE(view.notify("ivro://localhost"));
 }
 
 }  // namespace

@@ -186,6 +186,14 @@ void View::subscribe_to_events() {
                 guarded([](View* self, ICoreWebView2*, ICoreWebView2PermissionRequestedEventArgs* a) {
                   return self->permission_requested(a);
                 })));
+  // An engine older than the event shows the server's notifications at whatever rate it sends.
+  if (auto notifying = core_.as<ICoreWebView2_24>()) {
+    registrations_.push_back(subscribe(
+        notifying, &ICoreWebView2_24::add_NotificationReceived, &ICoreWebView2_24::remove_NotificationReceived,
+        guarded([](View* self, ICoreWebView2*, ICoreWebView2NotificationReceivedEventArgs* a) {
+          return self->notification_received(a);
+        })));
+  }
   registrations_.push_back(
       subscribe(controller_, &ICoreWebView2Controller::add_AcceleratorKeyPressed,
                 &ICoreWebView2Controller::remove_AcceleratorKeyPressed,
@@ -613,6 +621,18 @@ HRESULT View::permission_requested(ICoreWebView2PermissionRequestedEventArgs* ar
 HRESULT View::download_starting(ICoreWebView2DownloadStartingEventArgs* args) {
   const auto server = url::parse(events_.server_address());
   downloads_.starting(args, server ? server->host() : std::string());
+  return S_OK;
+}
+
+// Only the stored server's own origin is ever allowed to notify (see permission_requested); a
+// notification from any other, and the server's beyond a few a minute, is marked handled, which
+// drops it unseen. The engine shows the rest as the system's own notices, whose text is never
+// read as markup.
+HRESULT View::notification_received(ICoreWebView2NotificationReceivedEventArgs* args) {
+  const std::string sender = web_origin(text_of([args](LPWSTR* out) { return args->get_SenderOrigin(out); }));
+  const bool shown =
+      !page_window_ && !sender.empty() && sender == web_origin(events_.server_address()) && notifications_.take();
+  if (!shown) (void)args->put_Handled(TRUE);
   return S_OK;
 }
 

@@ -15,6 +15,7 @@
 #include "page_downloads.hpp"
 #include "script_dialogs.hpp"
 #include "shell/navigation_decision.hpp"
+#include "shell/notification_rule.hpp"
 #include "shell/page_permissions_rule.hpp"
 #include "shell/win32/web_view.hpp"
 
@@ -72,6 +73,7 @@ class View final : public shell::win32::WebView {
   HRESULT zoom_changed();
   void set_zoom(double factor);
   HRESULT permission_requested(ICoreWebView2PermissionRequestedEventArgs* args);
+  HRESULT notification_received(ICoreWebView2NotificationReceivedEventArgs* args);
   HRESULT download_starting(ICoreWebView2DownloadStartingEventArgs* args);
 
   void evaluate_in_program_world(std::string script);
@@ -111,6 +113,8 @@ class View final : public shell::win32::WebView {
   double zoom_ = 1.0;
   // The user's answers to the window's pages, for the session.
   shell::PermissionMemory permissions_;
+  // How many of the page's notifications the engine may still show this minute.
+  shell::NotificationRate notifications_;
   PageDownloads downloads_;
   DeferredCalls deferred_;
   // The server page's dialogs and the question before its window closes; declared after what
