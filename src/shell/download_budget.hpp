@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "shell/user_activation.hpp"
 
@@ -20,6 +21,9 @@ enum class DownloadVerdict {
 // the first after the user opened or reloaded the page starts too (a page that hands out its
 // file when it loads); for any further one the user is asked, and her answer stands for the
 // rest of the session. A page cannot fill the download folder behind her back.
+// What the user is asked when a page goes on downloading by itself ("Permitir" / "Bloquear").
+inline constexpr std::string_view download_question = "Este sitio quiere descargar varios archivos";
+
 class DownloadBudget {
  public:
   // A click on a link may wait for its server for a while before its download starts.

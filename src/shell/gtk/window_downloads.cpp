@@ -45,7 +45,7 @@ void WindowDownloads::permit(const std::shared_ptr<Decided>& decided) {
   waiting_.push_back(decided);
   if (question_) return;
   question_ = questions_.ask({
-      .text = "Este sitio quiere descargar varios archivos",
+      .text = std::string(download_question),
       .choices = {{.label = "Bloquear", .answer = block_answer}, {.label = "Permitir", .answer = allow_answer}},
       .answered = [this](int answer) { answered(answer); },
   });

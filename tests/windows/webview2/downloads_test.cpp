@@ -170,8 +170,7 @@ TEST_P(FurtherAutomaticDownloads, AreAskedAboutOnceAndTheAnswerStands) {
   EXPECT_TRUE(second->deferred);
   EXPECT_TRUE(events_.download_questions.empty()) << "asked inside the engine's handler";
   ASSERT_TRUE(pump_until([&second] { return second->deferral_completed; }));
-  EXPECT_EQ(events_.download_questions,
-            std::vector<std::string>{"¿Permitir que ivro.example:8443 descargue varios archivos?"});
+  EXPECT_EQ(events_.download_questions, std::vector<std::string>{"Este sitio quiere descargar varios archivos"});
   EXPECT_EQ(second->cancelled, !allowed);
   const auto third = view.start_download(link, proposed);
   EXPECT_TRUE(third->handled);

@@ -6,19 +6,10 @@
 #include "com_ptr.hpp"
 
 namespace ivro::webview2 {
-namespace {
-
-// The question put to the user when a page goes on downloading by itself, naming the server.
-std::string download_question(std::string_view host) {
-  return "¿Permitir que " + std::string(host) + " descargue varios archivos?";
-}
-
-}  // namespace
-
 PageDownloads::PageDownloads(std::shared_ptr<Downloads> downloads, shell::win32::WebViewEvents& events)
     : downloads_(std::move(downloads)), events_(events) {}
 
-void PageDownloads::starting(ICoreWebView2DownloadStartingEventArgs* args, const std::string& host) {
+void PageDownloads::starting(ICoreWebView2DownloadStartingEventArgs* args) {
   // Whatever is decided, the engine's own bar never shows.
   (void)args->put_Handled(TRUE);
   // The program is ending: no question, and nothing it would have to wait for.
@@ -43,7 +34,7 @@ void PageDownloads::starting(ICoreWebView2DownloadStartingEventArgs* args, const
   }
   // The question is a dialog, which runs messages: it waits for the handler to return.
   deferred_.post([this, held = ComPtr<ICoreWebView2DownloadStartingEventArgs>(args), deferral,
-                  question = download_question(host)] {
+                  question = std::string(shell::download_question)] {
     const bool allowed = events_.ask_downloads(question);
     budget_.answered(allowed);
     if (allowed) {

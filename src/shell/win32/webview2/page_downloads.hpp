@@ -26,8 +26,8 @@ class PageDownloads {
   void user_acted() { budget_.user_acted(); }
   // The program, for the user, loaded a page into the window.
   void page_opened() { budget_.page_opened(); }
-  // A page of the window starts a download; `host` is the server's, for the question.
-  void starting(ICoreWebView2DownloadStartingEventArgs* args, const std::string& host);
+  // A page of the window starts a download.
+  void starting(ICoreWebView2DownloadStartingEventArgs* args);
 
  private:
   void save(ICoreWebView2DownloadStartingEventArgs* args);

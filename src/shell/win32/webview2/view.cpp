@@ -619,8 +619,7 @@ HRESULT View::permission_requested(ICoreWebView2PermissionRequestedEventArgs* ar
 }
 
 HRESULT View::download_starting(ICoreWebView2DownloadStartingEventArgs* args) {
-  const auto server = url::parse(events_.server_address());
-  downloads_.starting(args, server ? server->host() : std::string());
+  downloads_.starting(args);
   return S_OK;
 }
 
