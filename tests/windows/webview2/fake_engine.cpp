@@ -297,80 +297,76 @@ class ScriptDialogArgs final
   std::string default_text_;
   std::shared_ptr<ScriptDialogAnswer> answer_;
   std::function<void(bool)> then_;
-  class DownloadStartingArgs final
-      : public ComObject<DownloadStartingArgs, NotImplemented<ICoreWebView2DownloadStartingEventArgs>> {
-   public:
-    explicit DownloadStartingArgs(ComPtr<FakeDownload> download) : download_(std::move(download)) {}
-    HRESULT STDMETHODCALLTYPE get_DownloadOperation(ICoreWebView2DownloadOperation** operation) override {
-      *operation = download_.get();
-      download_->AddRef();
-      return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* cancel) override { return (*cancel = download_->cancelled, S_OK); }
-    HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override {
-      return (download_->cancelled = cancel != FALSE, S_OK);
-    }
-    HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* path) override {
-      return copy_out(download_->result_file_path, path);
-    }
-    HRESULT STDMETHODCALLTYPE put_ResultFilePath(LPCWSTR path) override {
-      return (download_->result_file_path = narrow(path), S_OK);
-    }
-    HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override { return (*handled = download_->handled, S_OK); }
-    HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override {
-      return (download_->handled = handled != FALSE, S_OK);
-    }
-    HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) override {
-      download_->deferred = true;
-      return hand_out(Deferral::make([download = download_] { download->deferral_completed = true; }), deferral);
-    }
+};
 
-   private:
-    ComPtr<FakeDownload> download_;
-  };
+class DownloadStartingArgs final
+    : public ComObject<DownloadStartingArgs, NotImplemented<ICoreWebView2DownloadStartingEventArgs>> {
+ public:
+  explicit DownloadStartingArgs(ComPtr<FakeDownload> download) : download_(std::move(download)) {}
+  HRESULT STDMETHODCALLTYPE get_DownloadOperation(ICoreWebView2DownloadOperation** operation) override {
+    *operation = download_.get();
+    download_->AddRef();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* cancel) override { return (*cancel = download_->cancelled, S_OK); }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL cancel) override { return (download_->cancelled = cancel != FALSE, S_OK); }
+  HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* path) override {
+    return copy_out(download_->result_file_path, path);
+  }
+  HRESULT STDMETHODCALLTYPE put_ResultFilePath(LPCWSTR path) override {
+    return (download_->result_file_path = narrow(path), S_OK);
+  }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override { return (*handled = download_->handled, S_OK); }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override { return (download_->handled = handled != FALSE, S_OK); }
+  HRESULT STDMETHODCALLTYPE GetDeferral(ICoreWebView2Deferral** deferral) override {
+    download_->deferred = true;
+    return hand_out(Deferral::make([download = download_] { download->deferral_completed = true; }), deferral);
+  }
 
-  class NotificationArgs final
-      : public ComObject<NotificationArgs, NotImplemented<ICoreWebView2NotificationReceivedEventArgs>> {
-   public:
-    explicit NotificationArgs(std::string origin) : origin_(std::move(origin)) {}
-    HRESULT STDMETHODCALLTYPE get_SenderOrigin(LPWSTR* origin) override { return copy_out(origin_, origin); }
-    HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override { return (handled_ = handled, S_OK); }
-    HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override { return (*handled = handled_, S_OK); }
+ private:
+  ComPtr<FakeDownload> download_;
+};
 
-   private:
-    std::string origin_;
-    BOOL handled_ = FALSE;
-  };
+class NotificationArgs final
+    : public ComObject<NotificationArgs, NotImplemented<ICoreWebView2NotificationReceivedEventArgs>> {
+ public:
+  explicit NotificationArgs(std::string origin) : origin_(std::move(origin)) {}
+  HRESULT STDMETHODCALLTYPE get_SenderOrigin(LPWSTR* origin) override { return copy_out(origin_, origin); }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL handled) override { return (handled_ = handled, S_OK); }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* handled) override { return (*handled = handled_, S_OK); }
 
-  class FakeEnvironment final : public ComObject<FakeEnvironment, NotImplemented<ICoreWebView2Environment>> {
-   public:
-    HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
-        HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
-      ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> held(handler);
-      ComPtr<FakeEnvironment> self(this);
-      post([self, held, parent] {
-        auto controller = FakeController::make(parent);
-        controller->web_view->environment = ComPtr<ICoreWebView2Environment>(self.get());
-        if (current_engine != nullptr) current_engine->controllers.push_back(controller);
-        (void)held->Invoke(S_OK, controller.get());
-      });
-      return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content, int status, LPCWSTR /*reason*/,
-                                                        LPCWSTR headers,
-                                                        ICoreWebView2WebResourceResponse** response) override {
-      auto made = ResourceResponse::make(content, status, narrow(headers));
-      *response = made.get();
-      made->AddRef();
-      return S_OK;
-    }
-  };
+ private:
+  std::string origin_;
+  BOOL handled_ = FALSE;
+};
+
+class FakeEnvironment final : public ComObject<FakeEnvironment, NotImplemented<ICoreWebView2Environment>> {
+ public:
+  HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
+      HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
+    ComPtr<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> held(handler);
+    ComPtr<FakeEnvironment> self(this);
+    post([self, held, parent] {
+      auto controller = FakeController::make(parent);
+      controller->web_view->environment = ComPtr<ICoreWebView2Environment>(self.get());
+      if (current_engine != nullptr) current_engine->controllers.push_back(controller);
+      (void)held->Invoke(S_OK, controller.get());
+    });
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content, int status, LPCWSTR /*reason*/, LPCWSTR headers,
+                                                      ICoreWebView2WebResourceResponse** response) override {
+    auto made = ResourceResponse::make(content, status, narrow(headers));
+    *response = made.get();
+    made->AddRef();
+    return S_OK;
+  }
+};
 
 }  // namespace
 
 FakeDownload::FakeDownload(std::string uri, std::string suggested_path, INT64 total)
-    : result_file_path(std::move(suggested_path)), uri_(std::move(uri)), total_(total) {
-}
+    : result_file_path(std::move(suggested_path)), uri_(std::move(uri)), total_(total) {}
 
 HRESULT FakeDownload::get_Uri(LPWSTR* uri) { return copy_out(uri_, uri); }
 
@@ -598,186 +594,188 @@ std::shared_ptr<ScriptDialogAnswer> FakeWebView::leave_page(const std::string& d
     const Started started = self->start_navigation(destination, false);
     if (!started.cancelled && self->loads_complete) self->complete_navigation(started.id, true);
   });
-  ComPtr<FakeDownload> FakeWebView::start_download(const std::string& uri, const std::string& suggested_path,
-                                                   INT64 total) {
-    auto download = FakeDownload::make(uri, suggested_path, total);
-    auto args = DownloadStartingArgs::make(download);
-    DownloadStarting_.raise(static_cast<ICoreWebView2*>(this), args.get());
-    return download;
-  }
+}
 
-  bool FakeWebView::notify(const std::string& origin) {
-    auto args = NotificationArgs::make(origin);
-    NotificationReceived_.raise(static_cast<ICoreWebView2*>(this), args.get());
-    BOOL handled = FALSE;
-    (void)args->get_Handled(&handled);
-    return handled == FALSE;
-  }
+ComPtr<FakeDownload> FakeWebView::start_download(const std::string& uri, const std::string& suggested_path,
+                                                 INT64 total) {
+  auto download = FakeDownload::make(uri, suggested_path, total);
+  auto args = DownloadStartingArgs::make(download);
+  DownloadStarting_.raise(static_cast<ICoreWebView2*>(this), args.get());
+  return download;
+}
 
-  void FakeWebView::fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
-    auto args = ProcessFailedArgs::make(kind);
-    ProcessFailed_.raise(static_cast<ICoreWebView2*>(this), args.get());
-  }
+bool FakeWebView::notify(const std::string& origin) {
+  auto args = NotificationArgs::make(origin);
+  NotificationReceived_.raise(static_cast<ICoreWebView2*>(this), args.get());
+  BOOL handled = FALSE;
+  (void)args->get_Handled(&handled);
+  return handled == FALSE;
+}
 
-  HRESULT FakeWebView::get_Settings(ICoreWebView2Settings * *settings) {
-    *settings = settings_.get();
-    settings_->AddRef();
+void FakeWebView::fail_process(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+  auto args = ProcessFailedArgs::make(kind);
+  ProcessFailed_.raise(static_cast<ICoreWebView2*>(this), args.get());
+}
+
+HRESULT FakeWebView::get_Settings(ICoreWebView2Settings** settings) {
+  *settings = settings_.get();
+  settings_->AddRef();
+  return S_OK;
+}
+
+HRESULT FakeWebView::get_Source(LPWSTR* uri) { return copy_out(source_, uri); }
+
+void FakeWebView::program_navigation(const std::string& uri) {
+  ComPtr<FakeWebView> self(this);
+  // Navigations the host starts count as the user's.
+  post([self, uri] {
+    const Started started = self->start_navigation(uri, true);
+    if (!started.cancelled && self->loads_complete) self->complete_navigation(started.id, true);
+  });
+}
+
+HRESULT FakeWebView::Navigate(LPCWSTR uri) {
+  navigations.push_back(narrow(uri));
+  log.push_back("navigate " + narrow(uri));
+  if (hung) return S_OK;
+  if (asks_before_leaving) {
+    (void)leave_page(narrow(uri));
     return S_OK;
   }
+  program_navigation(narrow(uri));
+  return S_OK;
+}
 
-  HRESULT FakeWebView::get_Source(LPWSTR * uri) { return copy_out(source_, uri); }
+HRESULT FakeWebView::NavigateToString(LPCWSTR html) {
+  navigations.push_back("<string>" + narrow(html));
+  program_navigation("about:blank");
+  return S_OK;
+}
 
-  void FakeWebView::program_navigation(const std::string& uri) {
-    ComPtr<FakeWebView> self(this);
-    // Navigations the host starts count as the user's.
-    post([self, uri] {
-      const Started started = self->start_navigation(uri, true);
-      if (!started.cancelled && self->loads_complete) self->complete_navigation(started.id, true);
-    });
-  }
+HRESULT FakeWebView::Reload() {
+  ++reloads;
+  return S_OK;
+}
 
-  HRESULT FakeWebView::Navigate(LPCWSTR uri) {
-    navigations.push_back(narrow(uri));
-    log.push_back("navigate " + narrow(uri));
-    if (hung) return S_OK;
-    if (asks_before_leaving) {
-      (void)leave_page(narrow(uri));
-      return S_OK;
-    }
-    program_navigation(narrow(uri));
-    return S_OK;
-  }
+HRESULT FakeWebView::AddScriptToExecuteOnDocumentCreated(
+    LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) {
+  ComPtr<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler> held(handler);
+  ComPtr<FakeWebView> self(this);
+  std::string text = narrow(script);
+  // The script applies only once the engine confirms it.
+  post([self, held, text] {
+    self->scripts_on_document_created.push_back(text);
+    self->log.push_back("document script");
+    (void)held->Invoke(S_OK, L"script-1");
+  });
+  return S_OK;
+}
 
-  HRESULT FakeWebView::NavigateToString(LPCWSTR html) {
-    navigations.push_back("<string>" + narrow(html));
-    program_navigation("about:blank");
-    return S_OK;
-  }
+HRESULT FakeWebView::PostWebMessageAsJson(LPCWSTR json) {
+  posted_json.push_back(narrow(json));
+  return S_OK;
+}
 
-  HRESULT FakeWebView::Reload() {
-    ++reloads;
-    return S_OK;
-  }
+HRESULT FakeWebView::CallDevToolsProtocolMethod(LPCWSTR method, LPCWSTR parameters,
+                                                ICoreWebView2CallDevToolsProtocolMethodCompletedHandler* handler) {
+  const std::string name = narrow(method);
+  devtools_calls.emplace_back(name, narrow(parameters));
+  ComPtr<ICoreWebView2CallDevToolsProtocolMethodCompletedHandler> held(handler);
+  std::string answer = "{}";
+  if (name == "Page.getFrameTree") answer = R"({"frameTree":{"frame":{"id":"MAIN-FRAME"}}})";
+  if (name == "Page.createIsolatedWorld") answer = R"({"executionContextId":42})";
+  post([held, answer] { (void)held->Invoke(S_OK, platform::wide_from_utf8(answer).c_str()); });
+  return S_OK;
+}
 
-  HRESULT FakeWebView::AddScriptToExecuteOnDocumentCreated(
-      LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler * handler) {
-    ComPtr<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler> held(handler);
-    ComPtr<FakeWebView> self(this);
-    std::string text = narrow(script);
-    // The script applies only once the engine confirms it.
-    post([self, held, text] {
-      self->scripts_on_document_created.push_back(text);
-      self->log.push_back("document script");
-      (void)held->Invoke(S_OK, L"script-1");
-    });
-    return S_OK;
-  }
+HRESULT FakeWebView::AddWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT) {
+  filters.push_back(narrow(uri));
+  return S_OK;
+}
 
-  HRESULT FakeWebView::PostWebMessageAsJson(LPCWSTR json) {
-    posted_json.push_back(narrow(json));
-    return S_OK;
-  }
+HRESULT FakeWebView::AddWebResourceRequestedFilterWithRequestSourceKinds(
+    LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT, COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS) {
+  filters.push_back(narrow(uri));
+  return S_OK;
+}
 
-  HRESULT FakeWebView::CallDevToolsProtocolMethod(LPCWSTR method, LPCWSTR parameters,
-                                                  ICoreWebView2CallDevToolsProtocolMethodCompletedHandler * handler) {
-    const std::string name = narrow(method);
-    devtools_calls.emplace_back(name, narrow(parameters));
-    ComPtr<ICoreWebView2CallDevToolsProtocolMethodCompletedHandler> held(handler);
-    std::string answer = "{}";
-    if (name == "Page.getFrameTree") answer = R"({"frameTree":{"frame":{"id":"MAIN-FRAME"}}})";
-    if (name == "Page.createIsolatedWorld") answer = R"({"executionContextId":42})";
-    post([held, answer] { (void)held->Invoke(S_OK, platform::wide_from_utf8(answer).c_str()); });
-    return S_OK;
-  }
+FakeController::FakeController(HWND parent) : parent(parent), web_view(FakeWebView::make()) {}
 
-  HRESULT FakeWebView::AddWebResourceRequestedFilter(LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT) {
-    filters.push_back(narrow(uri));
-    return S_OK;
-  }
+bool FakeController::key(UINT virtual_key, COREWEBVIEW2_KEY_EVENT_KIND kind) {
+  auto args = KeyArgs::make(virtual_key, kind);
+  keys_.raise(static_cast<ICoreWebView2Controller*>(this), args.get());
+  return args->handled_ != FALSE;
+}
 
-  HRESULT FakeWebView::AddWebResourceRequestedFilterWithRequestSourceKinds(
-      LPCWSTR uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT, COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS) {
-    filters.push_back(narrow(uri));
-    return S_OK;
-  }
+void FakeController::user_zooms(double factor) { zoom_to(factor); }
 
-  FakeController::FakeController(HWND parent) : parent(parent), web_view(FakeWebView::make()) {}
+void FakeController::navigated() { zoom_to(set_zoom); }
 
-  bool FakeController::key(UINT virtual_key, COREWEBVIEW2_KEY_EVENT_KIND kind) {
-    auto args = KeyArgs::make(virtual_key, kind);
-    keys_.raise(static_cast<ICoreWebView2Controller*>(this), args.get());
-    return args->handled_ != FALSE;
-  }
+void FakeController::user_resets_zoom() {
+  // Ctrl is held down for the key, as the binding reads it from the thread's keyboard state.
+  std::array<BYTE, 256> keys{};
+  (void)GetKeyboardState(keys.data());
+  const BYTE control = keys[VK_CONTROL];
+  keys[VK_CONTROL] = 0x80;
+  (void)SetKeyboardState(keys.data());
+  const bool handled = key('0');
+  keys[VK_CONTROL] = control;
+  (void)SetKeyboardState(keys.data());
+  if (!handled) zoom_to(set_zoom);
+}
 
-  void FakeController::user_zooms(double factor) { zoom_to(factor); }
+HRESULT FakeController::get_ZoomFactor(double* factor) {
+  *factor = zoom;
+  return S_OK;
+}
 
-  void FakeController::navigated() { zoom_to(set_zoom); }
+HRESULT FakeController::put_ZoomFactor(double factor) {
+  if (factor <= 0) return E_INVALIDARG;
+  set_zoom = factor;
+  zoom_to(factor);
+  return S_OK;
+}
 
-  void FakeController::user_resets_zoom() {
-    // Ctrl is held down for the key, as the binding reads it from the thread's keyboard state.
-    std::array<BYTE, 256> keys{};
-    (void)GetKeyboardState(keys.data());
-    const BYTE control = keys[VK_CONTROL];
-    keys[VK_CONTROL] = 0x80;
-    (void)SetKeyboardState(keys.data());
-    const bool handled = key('0');
-    keys[VK_CONTROL] = control;
-    (void)SetKeyboardState(keys.data());
-    if (!handled) zoom_to(set_zoom);
-  }
+void FakeController::zoom_to(double factor) {
+  if (factor == zoom) return;
+  zoom = factor;
+  zoom_changed_.raise(static_cast<ICoreWebView2Controller*>(this), static_cast<IUnknown*>(nullptr));
+}
 
-  HRESULT FakeController::get_ZoomFactor(double* factor) {
-    *factor = zoom;
-    return S_OK;
-  }
+HRESULT FakeController::get_CoreWebView2(ICoreWebView2** core) {
+  if (is_closed) return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+  *core = web_view.get();
+  web_view->AddRef();
+  return S_OK;
+}
 
-  HRESULT FakeController::put_ZoomFactor(double factor) {
-    if (factor <= 0) return E_INVALIDARG;
-    set_zoom = factor;
-    zoom_to(factor);
-    return S_OK;
-  }
+HRESULT FakeController::put_Bounds(RECT value) {
+  bounds = value;
+  return S_OK;
+}
 
-  void FakeController::zoom_to(double factor) {
-    if (factor == zoom) return;
-    zoom = factor;
-    zoom_changed_.raise(static_cast<ICoreWebView2Controller*>(this), static_cast<IUnknown*>(nullptr));
-  }
+HRESULT FakeController::put_IsVisible(BOOL value) {
+  visible = value != FALSE;
+  return S_OK;
+}
 
-  HRESULT FakeController::get_CoreWebView2(ICoreWebView2 * *core) {
-    if (is_closed) return HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
-    *core = web_view.get();
-    web_view->AddRef();
-    return S_OK;
-  }
+HRESULT FakeController::MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON) {
+  ++focus_moves;
+  return S_OK;
+}
 
-  HRESULT FakeController::put_Bounds(RECT value) {
-    bounds = value;
-    return S_OK;
-  }
+HRESULT FakeController::NotifyParentWindowPositionChanged() {
+  ++parent_moves;
+  return S_OK;
+}
 
-  HRESULT FakeController::put_IsVisible(BOOL value) {
-    visible = value != FALSE;
-    return S_OK;
-  }
-
-  HRESULT FakeController::MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON) {
-    ++focus_moves;
-    return S_OK;
-  }
-
-  HRESULT FakeController::NotifyParentWindowPositionChanged() {
-    ++parent_moves;
-    return S_OK;
-  }
-
-  HRESULT FakeController::Close() {
-    // The engine lets go of every handler of a closed controller and its web view.
-    is_closed = true;
-    keys_.clear();
-    zoom_changed_.clear();
-    web_view->closed();
-    return S_OK;
-  }
+HRESULT FakeController::Close() {
+  // The engine lets go of every handler of a closed controller and its web view.
+  is_closed = true;
+  keys_.clear();
+  zoom_changed_.clear();
+  web_view->closed();
+  return S_OK;
+}
 
 }  // namespace ivro::testing
