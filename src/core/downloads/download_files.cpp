@@ -17,13 +17,6 @@ std::string failure(std::string_view what, const std::filesystem::path& path, st
   return std::string(what) + " «" + platform::utf8_from_path(path) + "»: " + platform::system_error_text(error);
 }
 
-std::optional<std::uint64_t> stored_length(const std::filesystem::path& file) {
-  std::error_code error;
-  const std::uintmax_t length = std::filesystem::file_size(file, error);
-  if (error) return std::nullopt;
-  return length;
-}
-
 }  // namespace
 
 std::expected<std::filesystem::path, std::string> find_download_folder() {

@@ -1,6 +1,15 @@
 #include "core/downloads/download_length.hpp"
 
+#include <system_error>
+
 namespace ivro {
+
+std::optional<std::uint64_t> stored_length(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::uintmax_t length = std::filesystem::file_size(file, error);
+  if (error) return std::nullopt;
+  return length;
+}
 
 std::expected<void, std::string> check_download_complete(const DownloadLengths& lengths) {
   if (lengths.announced && *lengths.announced != lengths.received) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,9 @@ struct DownloadLengths {
   // What the saved file holds; nothing when it cannot be told.
   std::optional<std::uint64_t> stored;
 };
+
+// What the file at `file` holds, in bytes; nothing when it cannot be told.
+[[nodiscard]] std::optional<std::uint64_t> stored_length(const std::filesystem::path& file);
 
 // Whether the download is complete. The engine ends a body that the server cut short as if it
 // were complete: the bytes received must be all that the server announced, and all of them

@@ -40,13 +40,6 @@ std::string download_name(ICoreWebView2DownloadStartingEventArgs* args, ICoreWeb
   return address ? download_name_from_path(address->pathname()) : name;
 }
 
-std::optional<std::uint64_t> stored_length(const std::filesystem::path& file) {
-  std::error_code error;
-  const std::uintmax_t length = std::filesystem::file_size(file, error);
-  if (error) return std::nullopt;
-  return length;
-}
-
 }  // namespace
 
 // One download, from the engine's start of it until it has ended.
