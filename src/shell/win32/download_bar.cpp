@@ -6,6 +6,7 @@
 #include "platform/utf8_path.hpp"
 #include "platform/wide_text.hpp"
 #include "shell/win32/default_handler.hpp"
+#include "shell/win32/owned_window_procedure.hpp"
 
 namespace ivro::shell::win32 {
 namespace {
@@ -149,18 +150,7 @@ void DownloadBar::open_folder() const {
 }
 
 LRESULT CALLBACK DownloadBar::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
-  if (message == WM_NCCREATE) {
-    auto* created = static_cast<DownloadBar*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    created->bar_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
-  }
-  auto* self = reinterpret_cast<DownloadBar*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  try {
-    return self->handle_message(message, wparam, lparam);
-  } catch (...) {
-    return DefWindowProcW(window, message, wparam, lparam);
-  }
+  return owned_window_procedure(&DownloadBar::bar_, &DownloadBar::handle_message, window, message, wparam, lparam);
 }
 
 LRESULT DownloadBar::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -8,6 +8,7 @@
 
 #include "platform/wide_text.hpp"
 #include "shell/app_origin.hpp"
+#include "shell/win32/owned_window_procedure.hpp"
 #include "shell/win32/page_dialog_box.hpp"
 
 namespace ivro::shell::win32 {
@@ -189,19 +190,7 @@ SIZE ShellWindow::frame_for(Size inner) const {
 }
 
 LRESULT CALLBACK ShellWindow::procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) noexcept {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<ShellWindow*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<ShellWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  try {
-    return self->handle_message(message, wparam, lparam);
-  } catch (...) {
-    // Nothing thrown may cross into the system's code; the message gets its default handling.
-    return DefWindowProcW(window, message, wparam, lparam);
-  }
+  return owned_window_procedure(&ShellWindow::window_, &ShellWindow::handle_message, window, message, wparam, lparam);
 }
 
 LRESULT ShellWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {

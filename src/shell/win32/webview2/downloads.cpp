@@ -137,8 +137,6 @@ Downloads::Downloads(DownloadFolderSource folder) : folder_(std::move(folder)) {
 Downloads::~Downloads() { transfers_.clear(); }
 
 void Downloads::save(ICoreWebView2DownloadStartingEventArgs* args, DownloadListener listener) {
-  // The engine's own bar, and its own choice of folder, never come into it.
-  (void)args->put_Handled(TRUE);
   ComPtr<ICoreWebView2DownloadOperation> operation;
   if (cancelling_ || FAILED(args->get_DownloadOperation(operation.put())) || !operation) {
     (void)args->put_Cancel(TRUE);
