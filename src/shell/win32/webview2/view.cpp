@@ -388,13 +388,11 @@ HRESULT View::navigation_starting(ICoreWebView2NavigationStartingEventArgs* args
     failure_document_expected_ = false;
     return S_OK;
   }
+  const bool user_initiated = flag(args, &ICoreWebView2NavigationStartingEventArgs::get_IsUserInitiated);
   std::string scheme;
-  const shell::NavigationRequest request =
-      navigation_request({.uri = uri,
-                          .user_initiated = flag(args, &ICoreWebView2NavigationStartingEventArgs::get_IsUserInitiated),
-                          .redirected = redirected,
-                          .program_started = program_started},
-                         page_window_, events_.server_address(), shown_address(), scheme);
+  const shell::NavigationRequest request = navigation_request(
+      {.uri = uri, .user_initiated = user_initiated, .redirected = redirected, .program_started = program_started},
+      page_window_, events_.server_address(), shown_address(), scheme);
   const shell::NavigationVerdict verdict = shell::decide_navigation(request);
   if (verdict != shell::NavigationVerdict::stay) {
     (void)args->put_Cancel(TRUE);
@@ -406,7 +404,7 @@ HRESULT View::navigation_starting(ICoreWebView2NavigationStartingEventArgs* args
   if (program_started) {
     program_navigation_.clear();
     downloads_.page_opened();
-  } else if (flag(args, &ICoreWebView2NavigationStartingEventArgs::get_IsUserInitiated)) {
+  } else if (user_initiated) {
     downloads_.user_acted();
   }
   failure_shown_ = false;
