@@ -3,13 +3,12 @@
 // automatic downloads asked about, and nothing partial left when the program quits.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 
 #include "binding_fixture.hpp"
 #include "platform/utf8_path.hpp"
+#include "support/text_file.hpp"
 
 namespace ivro::testing {
 namespace {
@@ -25,16 +24,6 @@ std::set<std::string> entries(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder))
     names.insert(platform::utf8_from_path(entry.path().filename()));
   return names;
-}
-
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write_bytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 class Downloads : public BindingTest {
