@@ -1,5 +1,7 @@
 #include "test_web_view.hpp"
 
+#include <functional>
+
 #include "platform/wide_text.hpp"
 
 namespace ivro::testing {
@@ -8,6 +10,13 @@ namespace {
 class TestWebView final : public shell::win32::WebView {
  public:
   explicit TestWebView(HWND box) : box_(box) {}
+
+  // A page holding work the user has not saved (IVRO_TEST_PAGE_KEEPS_WORK set) answers that it
+  // stays, as the user does who chooses to stay on it.
+  void ask_to_close(std::function<void(bool close)> answer) override {
+    append("asked to close", "");
+    answer(GetEnvironmentVariableW(L"IVRO_TEST_PAGE_KEEPS_WORK", nullptr, 0) == 0);
+  }
 
   void navigate(std::string_view url) override { append("navigate ", url); }
   void run_program_script(std::string_view script, const shell::ScriptNavigation& /*navigation*/) override {

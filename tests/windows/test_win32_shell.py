@@ -67,14 +67,14 @@ def settings_folders():
 
 
 class ProgramCase(unittest.TestCase):
-    def start(self, stored_address):
+    def start(self, stored_address, page_keeps_work=False):
         for folder in settings_folders():
             shutil.rmtree(folder, ignore_errors=True)
             if stored_address:
                 folder.mkdir(parents=True)
                 (folder / "settings.json").write_text(json.dumps({"server_url": stored_address}), encoding="utf-8")
-        program = subprocess.Popen(["wine", PROGRAM], env=wine_env(), stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        env = dict(wine_env(), IVRO_TEST_PAGE_KEEPS_WORK="1") if page_keeps_work else wine_env()
+        program = subprocess.Popen(["wine", PROGRAM], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(lambda: program.poll() is None and (program.kill(), program.wait()))
         return program
 
@@ -130,6 +130,12 @@ class Win32Shell(ProgramCase):
                    what="the reload to reach the page")
         inspect("close", "IVRO")
         self.assertEqual(program.wait(timeout=TIMEOUT), 0, "the last window closed ends the program")
+
+    def test_salir_asks_the_page_first_and_a_page_that_keeps_its_work_keeps_the_program(self):
+        program = self.start(stored_address="https://ivro.example", page_keeps_work=True)
+        inspect("choose", "IVRO", "Salir")
+        wait_until(lambda: "asked to close" in inspect("describe", "IVRO")["web_view"], what="Salir to ask the page")
+        self.assertIsNone(program.poll(), "the page stays, and the program with it")
 
 
 class OneInstance(ProgramCase):

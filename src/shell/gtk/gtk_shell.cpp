@@ -85,27 +85,13 @@ std::expected<std::unique_ptr<NativeWindow>, std::string> GtkShell::make_window(
 
 // Every window on the server is asked first: its page may hold work the user has not saved.
 void GtkShell::quit_impl() {
-  if (quit_asking_) return;
   std::vector<ShellWindow*> asked;
   for_each_window([&asked](NativeWindow& window) {
     auto& shown = static_cast<ShellWindow&>(window);
     if (!shown.page_window()) asked.push_back(&shown);
   });
-  if (asked.empty()) {
-    end();
-    return;
-  }
-  quit_asking_ = QuitAsking{.waiting = asked.size()};
-  for (ShellWindow* window : asked) window->ask_page_to_close([this](bool agreed) { count_answer(agreed); });
-}
-
-void GtkShell::count_answer(bool agreed) {
-  if (!quit_asking_) return;
-  if (!agreed) quit_asking_->refused = true;
-  if (--quit_asking_->waiting > 0) return;
-  const bool refused = quit_asking_->refused;
-  quit_asking_.reset();
-  if (!refused) end();
+  const auto answer = quit_agreement_.ask(asked.size(), [this] { end(); });
+  for (ShellWindow* window : asked) window->ask_page_to_close(answer);
 }
 
 void GtkShell::end() {

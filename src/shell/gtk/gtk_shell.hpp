@@ -10,6 +10,7 @@
 #include "shell/app_context.hpp"
 #include "shell/gtk/downloads.hpp"
 #include "shell/gtk/gobject_ptr.hpp"
+#include "shell/quit_agreement.hpp"
 #include "shell/window_set.hpp"
 
 namespace ivro::shell::gtk {
@@ -46,15 +47,7 @@ class GtkShell final : public WindowSet {
   static void on_activate(GApplication* application, gpointer self) noexcept;
   void activate();
   void start();
-  // Counts one window's answer to "Salir"; the program ends once every window on the server
-  // has agreed, and not at all when one of them says no.
-  void count_answer(bool agreed);
   void end();
-
-  struct QuitAsking {
-    std::size_t waiting = 0;
-    bool refused = false;
-  };
 
   GtkApplication* application_;
   bool started_ = false;
@@ -62,8 +55,7 @@ class GtkShell final : public WindowSet {
   GObjectPtr<WebKitWebContext> web_context_;
   // After the context it watches, so it goes first.
   std::optional<Downloads> downloads_;
-  // While "Salir" waits for the pages' answers.
-  std::optional<QuitAsking> quit_asking_;
+  QuitAgreement quit_agreement_;
 };
 
 }  // namespace ivro::shell::gtk

@@ -141,6 +141,14 @@ void ShellWindow::present() {
 
 void ShellWindow::request_close() { PostMessageW(window_, WM_CLOSE, 0, 0); }
 
+void ShellWindow::ask_page_to_close(std::function<void(bool close)> answer) {
+  if (!web_view_) {
+    answer(true);
+    return;
+  }
+  web_view_->ask_to_close(std::move(answer));
+}
+
 void ShellWindow::run_script(std::string_view script, const ScriptNavigation& navigation) {
   if (const auto* address = std::get_if<LoadAddress>(&navigation); address != nullptr && !app_page_) {
     server_ = address->url;
@@ -209,7 +217,7 @@ LRESULT ShellWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) 
       // The close button, Alt+F4 and the program's own close ask the page first.
       if (!web_view_) break;
       if (!std::exchange(close_asked_, true)) {
-        web_view_->ask_to_close([this](bool close) {
+        ask_page_to_close([this](bool close) {
           close_asked_ = false;
           if (close) DestroyWindow(window_);
         });

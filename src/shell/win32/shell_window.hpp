@@ -40,6 +40,9 @@ class ShellWindow final : public NativeWindow, private WebViewEvents {
   void open() override;
   void present() override;
   void request_close() override;
+  // Asks the page whether the window may close, as closing does, without closing it: the
+  // answer says whether the page let go (or the user chose to leave it).
+  void ask_page_to_close(std::function<void(bool close)> answer);
   void run_script(std::string_view script, const ScriptNavigation& navigation) override;
   [[nodiscard]] WindowState state() const override;
   void toggle_maximize() override;

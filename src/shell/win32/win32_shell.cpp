@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/windows/administrators_only.hpp"
 #include "shell/win32/default_handler.hpp"
@@ -66,10 +67,23 @@ std::expected<void, std::string> Win32Shell::check_menu(const MenuBar& bar) {
   return {};
 }
 
+// Every window is asked first: a page on the server may hold work the user has not saved.
+// Before the event loop runs, no page has been shown yet.
 void Win32Shell::quit_impl() {
   if (quitting_) return;
+  if (!loop_running_) {
+    quitting_ = true;
+    return;
+  }
+  std::vector<ShellWindow*> asked;
+  for_each_window([&asked](NativeWindow& window) { asked.push_back(&static_cast<ShellWindow&>(window)); });
+  const auto answer = quit_agreement_.ask(asked.size(), [this] { end(); });
+  for (ShellWindow* window : asked) window->ask_page_to_close(answer);
+}
+
+void Win32Shell::end() {
   quitting_ = true;
-  if (loop_running_) PostQuitMessage(0);
+  PostQuitMessage(0);
 }
 
 std::expected<std::filesystem::path, std::string> Win32Shell::config_dir_impl() const {

@@ -9,6 +9,7 @@
 #include "platform/windows/handle.hpp"
 #include "shell/app_builder.hpp"
 #include "shell/app_context.hpp"
+#include "shell/quit_agreement.hpp"
 #include "shell/win32/single_instance.hpp"
 #include "shell/win32/web_view.hpp"
 #include "shell/window_set.hpp"
@@ -43,11 +44,14 @@ class Win32Shell final : public WindowSet {
 
  private:
   [[nodiscard]] ShellWindow* find(HWND window) const;
+  // Ends the event loop, once every window has agreed to "Salir".
+  void end();
 
   std::unique_ptr<WebViewEngine> engine_;
   platform::IconHandle icon_;
   bool quitting_ = false;
   bool loop_running_ = false;
+  QuitAgreement quit_agreement_;
 };
 
 // Opens a web view engine; called once COM is set up on the thread that runs the windows.

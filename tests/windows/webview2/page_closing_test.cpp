@@ -3,8 +3,10 @@
 // and a page that never answers let it close.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "binding_fixture.hpp"
 
@@ -46,7 +48,7 @@ TEST_F(PageClosingTest, StayingKeepsTheWindowAndThePageHoweverLongTheUserTakes) 
   const DWORD start = GetTickCount();
   ASSERT_TRUE(pump_until([start] { return GetTickCount() - start > 4000; }));
   EXPECT_FALSE(answer_.has_value());
-  shown.answer({.accepted = false});
+  shown.answer({.accepted = false, .text = {}});
   ASSERT_TRUE(pump_until([this] { return answer_.has_value(); }));
   EXPECT_FALSE(*answer_);
   EXPECT_EQ(view.source(), events_.server);
@@ -56,9 +58,26 @@ TEST_F(PageClosingTest, LeavingClosesTheWindow) {
   FakeWebView& view = open_server_window();
   view.asks_before_leaving = true;
   ask();
-  question().answer({.accepted = true});
+  question().answer({.accepted = true, .text = {}});
   ASSERT_TRUE(pump_until([this] { return answer_.has_value(); }));
   EXPECT_TRUE(*answer_);
+}
+
+// The close button and "Salir" asking at once: one question to the page, and the user's answer
+// is the answer to both.
+TEST_F(PageClosingTest, TwoAsksShareOneQuestionAndItsAnswer) {
+  FakeWebView& view = open_server_window();
+  view.asks_before_leaving = true;
+  ask();
+  std::optional<bool> second;
+  view_->ask_to_close([&second](bool close) { second = close; });
+  RecordingEvents::ShownDialog& shown = question();
+  shown.answer({.accepted = false, .text = {}});
+  ASSERT_TRUE(pump_until([this, &second] { return answer_.has_value() && second.has_value(); }));
+  EXPECT_FALSE(*answer_);
+  EXPECT_FALSE(*second);
+  EXPECT_EQ(events_.dialogs.size(), 1U);
+  EXPECT_EQ(std::ranges::count(view.navigations, std::string("about:blank")), 1);
 }
 
 TEST_F(PageClosingTest, AHungPageDoesNotKeepTheWindowOpen) {

@@ -10,22 +10,25 @@ constexpr UINT answer_deadline_ms = 3000;
 
 }  // namespace
 
-void PageClosing::ask(Answer answer) {
-  if (answer_) return;
-  answer_ = std::move(answer);
+bool PageClosing::ask(Answer answer) {
+  waiting_.push_back(std::move(answer));
+  if (waiting_.size() > 1) return false;
   deferred_.after(timer_, answer_deadline_ms, [this] { settle(true); });
+  return true;
 }
 
 void PageClosing::question_asked() {
-  if (answer_) deferred_.cancel(timer_);
+  if (asking()) deferred_.cancel(timer_);
 }
 
 void PageClosing::question_answered(bool leave) { settle(leave); }
 
 void PageClosing::settle(bool close) {
-  if (!answer_) return;
+  if (!asking()) return;
   deferred_.cancel(timer_);
-  deferred_.post([answer = std::exchange(answer_, nullptr), close] { answer(close); });
+  deferred_.post([waiting = std::exchange(waiting_, {}), close] {
+    for (const Answer& answer : waiting) answer(close);
+  });
 }
 
 }  // namespace ivro::webview2

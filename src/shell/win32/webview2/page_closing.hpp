@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "deferred_calls.hpp"
 
@@ -19,10 +20,11 @@ class PageClosing {
   // `timer` is an id of `deferred`'s that no one else uses.
   PageClosing(DeferredCalls& deferred, UINT_PTR timer) : deferred_(deferred), timer_(timer) {}
 
-  // Starts asking; the view then leaves the page. A second ask while one runs is dropped: the
-  // first answer closes the window or keeps it.
-  void ask(Answer answer);
-  [[nodiscard]] bool asking() const { return static_cast<bool>(answer_); }
+  // Starts asking, or joins the asking under way: one question to the page answers everyone
+  // waiting (the close button and "Salir" alike). True when this ask starts it; the view then
+  // leaves the page.
+  [[nodiscard]] bool ask(Answer answer);
+  [[nodiscard]] bool asking() const { return !waiting_.empty(); }
   // The page's leave-page question is on the screen, and the user's answer to it.
   void question_asked();
   void question_answered(bool leave);
@@ -36,7 +38,7 @@ class PageClosing {
 
   DeferredCalls& deferred_;
   UINT_PTR timer_;
-  Answer answer_;
+  std::vector<Answer> waiting_;
 };
 
 }  // namespace ivro::webview2

@@ -660,8 +660,7 @@ void View::ask_to_close(std::function<void(bool close)> answer) {
     deferred_.post([answer = std::move(answer)] { answer(true); });
     return;
   }
-  closing_.ask(std::move(answer));
-  (void)core_->Navigate(platform::wide_from_utf8(closing_page).c_str());
+  if (closing_.ask(std::move(answer))) (void)core_->Navigate(platform::wide_from_utf8(closing_page).c_str());
 }
 
 void View::window_activated() {
