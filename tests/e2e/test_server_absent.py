@@ -88,8 +88,13 @@ class ServerAbsentTest(ProgramTestCase):
         self.assertLess(mean, 0.35)
         self.screenshot(name)
 
-    def press_retry(self, main):
-        # The page hands its one button the keyboard focus.
+    def press_retry(self, program, main):
+        # The page hands its one button the keyboard focus, once it has laid itself out: a key
+        # pressed before that reaches nothing.
+        wait_until(lambda: any(page["focused"] == "Reintentar"
+                               for window in program.accessibility.pages_of(program.pid)
+                               for page in window["pages"]),
+                   what="the keyboard focus on \"Reintentar\"")
         self.activate(main)
         self.press("Return")
 
@@ -103,7 +108,7 @@ class ServerAbsentTest(ProgramTestCase):
 
         server = StandInServer(port=port).start()
         self.addCleanup(server.stop)
-        self.press_retry(main)
+        self.press_retry(program, main)
         self.assertEqual(server.wait_for_report("load")["href"], address)
 
     def test_recargar_after_a_failed_load_loads_the_stored_address(self):
@@ -135,7 +140,7 @@ class ServerAbsentTest(ProgramTestCase):
         self.assert_page_offers(page, server.origin + SECOND_PAGE)
         server = StandInServer(port=port).start()
         self.addCleanup(server.stop)
-        self.press_retry(main)
+        self.press_retry(program, main)
         self.assertEqual(server.wait_for_report("load")["href"], server.origin + SECOND_PAGE)
 
         # Reloading that page fails the same way; "Recargar" goes back to it as well.
@@ -199,7 +204,7 @@ class ServerAbsentTest(ProgramTestCase):
         page = self.wait_for_failure_page(program, STOPPED)
         self.assert_page_offers(page, address)
         self.assert_drawn_dark(main, "server-absent-web-process-killed")
-        self.press_retry(main)
+        self.press_retry(program, main)
         self.server.wait_for_report("load", after=1)
         self.assertTrue(program.running())
 

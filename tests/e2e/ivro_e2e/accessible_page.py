@@ -1,5 +1,6 @@
 """Prints, as a JSON list, the web page of each window of one process as a screen reader
-reads it: its headings, the other texts and the buttons, in document order.
+reads it: its headings, the other texts and the buttons, in document order, and the button
+that has the keyboard focus, if one has.
 
     accessible_page.py PID [BUTTON]
 
@@ -50,7 +51,10 @@ def read(accessible, page, depth=SEARCH_DEPTH):
         page["headings"].append(text_of(accessible))
         return
     if kind == "push-button":
-        page["buttons"].append(accessible.get_name() or text_of(accessible))
+        name = accessible.get_name() or text_of(accessible)
+        page["buttons"].append(name)
+        if accessible.get_state_set().contains(Atspi.StateType.FOCUSED):
+            page["focused"] = name
         return
     if kind in TEXT_ROLES and not any(role(c) in ("heading", "push-button", "paragraph")
                                       for c in children(accessible)):
@@ -63,7 +67,7 @@ def read(accessible, page, depth=SEARCH_DEPTH):
 
 
 def describe(document):
-    page = {"headings": [], "texts": [], "buttons": []}
+    page = {"headings": [], "texts": [], "buttons": [], "focused": None}
     read(document, page)
     return page
 
