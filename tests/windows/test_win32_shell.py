@@ -133,8 +133,14 @@ class Win32Shell(ProgramCase):
 
     def test_salir_asks_the_page_first_and_a_page_that_keeps_its_work_keeps_the_program(self):
         program = self.start(stored_address="https://ivro.example", page_keeps_work=True)
+        def asked():
+            return inspect("describe", "IVRO")["web_view"].count("asked to close")
+
         inspect("choose", "IVRO", "Salir")
-        wait_until(lambda: "asked to close" in inspect("describe", "IVRO")["web_view"], what="Salir to ask the page")
+        wait_until(lambda: asked() == 1, what="Salir to ask the page")
+        # The page stays, and the program with it: it still answers "Salir", which asks afresh.
+        inspect("choose", "IVRO", "Salir")
+        wait_until(lambda: asked() == 2, what="the second Salir to ask the page again")
         self.assertIsNone(program.poll(), "the page stays, and the program with it")
 
 
